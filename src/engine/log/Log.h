@@ -1,0 +1,51 @@
+#pragma once
+// Diagnostics in three levels. Lines go to stderr; a Capture, while it
+// lives, also records every line so tests can read what was logged.
+//
+// Game code tags its lines with the class and operation in square brackets,
+// e.g. Log::Warning("[Controller_Game.DealCard] card.Count == 0.").
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+
+// Quiet mode keeps lines off stderr (captures still record them).
+void SetQuiet(bool quiet);
+
+// Records every line written while it is alive. Captures nest: each one
+// sees the lines written during its own lifetime.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return m_lines; }
+  // True when some line of the level (any level if omitted) contains text.
+  bool Contains(std::string_view text) const;
+  bool Contains(LogLevel level, std::string_view text) const;
+  size_t Count(LogLevel level) const;
+  void Clear() { m_lines.clear(); }
+
+ private:
+  friend void Write(LogLevel, std::string_view);
+  std::vector<LogLine> m_lines;
+};
+}  // namespace Log
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// The one shared random generator. Integers are drawn uniformly from
+// [min, max) (min inclusive, max exclusive). Seedable for tests and replays.
+#include <cstdint>
+#include <random>
+
+namespace engine::Random {
+void Seed(uint64_t seed);
+// Uniform integer in [min, max); returns min when max <= min.
+int Range(int min, int max);
+// Uniform float in [min, max).
+float Range(float min, float max);
+// Uniform float in [0, 1).
+float Value();
+std::mt19937_64& Generator();
+}  // namespace engine::Random

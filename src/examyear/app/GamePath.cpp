@@ -1,0 +1,1 @@
+#include "examyear/app/GamePath.h"

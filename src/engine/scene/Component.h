@@ -1,0 +1,59 @@
+#pragma once
+// Component: behaviour attached to a view; the view owns it.
+//
+// Hooks, in the order the scene calls them:
+// - Awake()      once, when the component first lives on a view that is active
+//                in the hierarchy (at AddComponent, or at the first activation);
+// - OnEnable()   each time it becomes enabled on an active view;
+// - Start()      once, right before its first Update (in the frame loop);
+// - Update(), LateUpdate()  once per frame while enabled on an active view;
+// - OnDisable()  each time it stops being enabled or its view goes inactive;
+// - OnDestroy()  once, when it (or its view) is destroyed, if Awake ran.
+// Destroy() is deferred to the end of the frame; handles read null after it.
+#include <string>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class View;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  View* GetView() const { return m_view; }
+  bool Enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled);
+  // Enabled, and its view is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  // Queues the component for destruction at the end of the frame.
+  static void Destroy(Component* component);
+  bool IsDestroyPending() const { return m_destroyPending; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class View;
+  friend class Scene;
+  void Activate();    // view became active in the hierarchy
+  void Deactivate();  // view went inactive
+  void RunDestroyHooks();
+
+  View* m_view = nullptr;
+  bool m_enabled = true;
+  bool m_awoken = false;
+  bool m_enableCalled = false;  // OnEnable ran and OnDisable has not since
+  bool m_started = false;
+  bool m_destroyPending = false;
+};
+
+}  // namespace engine

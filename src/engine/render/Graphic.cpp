@@ -1,5 +1,7 @@
 #include "engine/render/Graphic.h"
 
+#include <cmath>
+
 #include "engine/scene/View.h"
 
 namespace engine {
@@ -12,6 +14,8 @@ bool Graphic::HitTest(Vec2 p) const {
   if (!v) return false;
   Vec3 c[4];
   v->WorldCorners(c);
+  // A quad seen edge-on (a card turned 90 degrees) catches nothing.
+  if (std::fabs(Cross(c[0].XY(), c[1].XY(), c[2].XY())) < 1e-4f) return false;
   // Inside the (convex, possibly mirrored) quad: all edge crosses share a sign.
   float s0 = Cross(c[0].XY(), c[1].XY(), p), s1 = Cross(c[1].XY(), c[2].XY(), p);
   float s2 = Cross(c[2].XY(), c[3].XY(), p), s3 = Cross(c[3].XY(), c[0].XY(), p);

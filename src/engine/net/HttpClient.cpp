@@ -1,0 +1,175 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <vector>
+
+#include "engine/net/WebUrl.h"
+
+namespace engine {
+
+struct HttpClient::Transfer {
+  HttpRequestId id = 0;
+  CURL* easy = nullptr;
+  HttpCallback done;
+  std::string body;
+  size_t maxBody = 0;
+  bool tooLarge = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
+
+}  // namespace
+
+size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->body.size() + n > t->maxBody) {
+    t->tooLarge = true;
+    return 0;  // makes the transfer fail with CURLE_WRITE_ERROR
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+HttpClient::HttpClient() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  m_multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  CancelAll();
+  if (m_multi) curl_multi_cleanup(Multi(m_multi));
+}
+
+HttpClient& HttpClient::s() {
+  static HttpClient client;
+  return client;
+}
+
+HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpCallback done) {
+  HttpRequestId id = m_nextId++;
+  std::string reason;
+  if (!IsWebUrl(url, &reason)) {
+    m_ready.push_back({id, std::move(done), HttpResponse{false, 0, {}, "request refused: " + reason}});
+    return id;
+  }
+
+  auto t = std::make_unique<Transfer>();
+  t->id = id;
+  t->done = std::move(done);
+  t->maxBody = m_maxBodyBytes;
+  t->easy = curl_easy_init();
+  if (!t->easy || !m_multi) {
+    if (t->easy) curl_easy_cleanup(t->easy);
+    m_ready.push_back({id, std::move(t->done), HttpResponse{false, 0, {}, "HTTP client could not be initialised"}});
+    return id;
+  }
+  std::string urlText(url);
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, urlText.c_str());
+  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  if (timeoutSeconds > 0) {
+    long ms = timeoutSeconds * 1000.0 >= 2e9 ? 2000000000L : static_cast<long>(timeoutSeconds * 1000.0);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms < 1 ? 1L : ms);
+  }
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (curl_multi_add_handle(Multi(m_multi), e) != CURLM_OK) {
+    curl_easy_cleanup(e);
+    m_ready.push_back({id, std::move(t->done), HttpResponse{false, 0, {}, "HTTP client could not start the request"}});
+    return id;
+  }
+  m_transfers.emplace(id, std::move(t));
+  return id;
+}
+
+bool HttpClient::Cancel(HttpRequestId id) {
+  if (auto it = m_transfers.find(id); it != m_transfers.end()) {
+    curl_multi_remove_handle(Multi(m_multi), it->second->easy);
+    curl_easy_cleanup(it->second->easy);
+    m_transfers.erase(it);
+    return true;
+  }
+  for (auto it = m_ready.begin(); it != m_ready.end(); ++it)
+    if (it->id == id) {
+      m_ready.erase(it);
+      return true;
+    }
+  return false;
+}
+
+void HttpClient::CancelAll() {
+  for (auto& [id, t] : m_transfers) {
+    curl_multi_remove_handle(Multi(m_multi), t->easy);
+    curl_easy_cleanup(t->easy);
+  }
+  m_transfers.clear();
+  m_ready.clear();
+}
+
+void HttpClient::Finish(Transfer& t, int curlCode) {
+  HttpResponse r;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  r.status = status;
+  r.body = std::move(t.body);
+  if (t.tooLarge) {
+    r.error = "answer larger than " + std::to_string(t.maxBody) + " bytes";
+  } else if (curlCode != CURLE_OK) {
+    r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  } else if (status >= 400) {
+    r.error = "HTTP error " + std::to_string(status);
+  } else {
+    r.ok = true;
+  }
+  m_ready.push_back({t.id, std::move(t.done), std::move(r)});
+}
+
+void HttpClient::Pump() {
+  if (m_pumping) return;
+  m_pumping = true;
+  if (m_multi && !m_transfers.empty()) {
+    int running = 0;
+    curl_multi_perform(Multi(m_multi), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(Multi(m_multi), &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      CURLcode code = msg->data.result;
+      curl_multi_remove_handle(Multi(m_multi), msg->easy_handle);
+      if (!t) {
+        curl_easy_cleanup(msg->easy_handle);
+        continue;
+      }
+      Finish(*t, code);
+      curl_easy_cleanup(t->easy);
+      m_transfers.erase(t->id);
+    }
+  }
+  // Deliver one at a time from the queue itself, so a callback that cancels
+  // another finished request really stops its callback. Requests started by
+  // the callbacks wait for the next Pump.
+  const HttpRequestId firstNew = m_nextId;
+  while (!m_ready.empty() && m_ready.front().id < firstNew) {
+    Ready r = std::move(m_ready.front());
+    m_ready.pop_front();
+    if (r.done) r.done(r.response);
+  }
+  m_pumping = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/net/WebUrl.h"
+
+#include <curl/curl.h>
+
+namespace engine {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool Refuse(std::string* error, std::string_view why, std::string_view url) {
+  if (error) *error = std::string(why) + ": \"" + std::string(url) + "\"";
+  return false;
+}
+
+}  // namespace
+
+bool IsWebUrl(std::string_view url, std::string* error) {
+  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
+    return Refuse(error, "only http:// and https:// addresses are accepted", url);
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return Refuse(error, "address contains whitespace or a control character", url);
+
+  // Let the client's own parser confirm there is a host, so that what we
+  // accept is exactly what it will request.
+  CURLU* parsed = curl_url();
+  if (!parsed) return Refuse(error, "out of memory while checking address", url);
+  std::string copy(url);
+  CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, copy.c_str(), 0);
+  char* host = nullptr;
+  bool hasHost = rc == CURLUE_OK && curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+  curl_free(host);
+  curl_url_cleanup(parsed);
+  if (rc != CURLUE_OK) return Refuse(error, std::string("malformed address (") + curl_url_strerror(rc) + ")", url);
+  if (!hasHost) return Refuse(error, "address has no host", url);
+  return true;
+}
+
+}  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // A GPU texture owned by a cache (asset store, text cache). Widgets hold
 // std::shared_ptr<Texture>; the SDL texture is freed with the last holder.
+// A texture that outlives its renderer (the renderer frees all of its
+// textures when it goes) is only forgotten, never freed twice.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +16,12 @@ struct Texture {
   int width = 0;   // pixels
   int height = 0;  // pixels
   std::string key; // resource path or cache key, for diagnostics
+  // Native size in design units: pixels / the pixels-per-unit it was
+  // rasterised at (a PNG is 1:1). Equals width x height when unset.
+  float designWidth = 0;
+  float designHeight = 0;
+  // The renderer generation the texture belongs to (see Renderer).
+  uint32_t generation = 0;
   Texture() = default;
   Texture(SDL_Texture* t, int w, int h, std::string k);
   ~Texture();

@@ -1,0 +1,237 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/assets/Assets.h"
+#include "engine/headless/Headless.h"
+#include "engine/log/Log.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UIScaler.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Deferred.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+App* g_current = nullptr;
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+}  // namespace
+
+// [SECTION] AppConfig
+
+AppConfig AppConfig::FromArgs(int argc, char** argv) {
+  AppConfig c;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--exit-after-first-frame") {
+      c.exitAfterFirstFrame = true;
+    } else if (a == "--frames" || a == "--screenshot") {
+      if (i + 1 >= argc) {
+        c.error = std::string(a) + " needs a value";
+        break;
+      }
+      std::string_view v = argv[++i];
+      if (a == "--screenshot") {
+        c.screenshotPath = std::string(v);
+        continue;
+      }
+      int n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || end != v.data() + v.size() || n <= 0) {
+        c.error = "--frames needs a positive whole number, not \"" + std::string(v) + "\"";
+        break;
+      }
+      c.frameLimit = n;
+    } else {
+      c.error = "unknown argument \"" + std::string(a) + "\"";
+      break;
+    }
+  }
+  return c;
+}
+
+// [SECTION] Life
+
+App::App() = default;
+App::~App() { Shutdown(); }
+
+App* App::Current() { return g_current; }
+UIScaler& App::Scaler() { return UIScaler::Main(); }
+
+bool App::Init(const AppConfig& config) {
+  if (g_current) {
+    Log::Error("[App.Init] another app is running");
+    return false;
+  }
+  m_config = config;
+  m_headless = headless::Wanted(config.headless);
+  if (m_headless) headless::UseDummyDrivers();
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    Log::Error(std::string("[App.Init] SDL: ") + SDL_GetError());
+    return false;
+  }
+  g_current = this;
+  m_initialised = true;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warning(std::string("[App.Init] SDL_image PNG: ") + IMG_GetError());
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("[App.Init] SDL_ttf: ") + TTF_GetError());
+    Shutdown();
+    return false;
+  }
+
+  SDL_Renderer* sdl = nullptr;
+  if (m_headless) {
+    headless::Target t = headless::CreateTarget(int(config.designSize.x), int(config.designSize.y));
+    m_surface = t.surface;
+    sdl = t.renderer;
+  } else {
+    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.windowWidth, config.windowHeight, SDL_WINDOW_RESIZABLE);
+    if (!m_window) {
+      Log::Error(std::string("[App.Init] window: ") + SDL_GetError());
+    } else {
+      sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!sdl) sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+      if (!sdl) Log::Error(std::string("[App.Init] renderer: ") + SDL_GetError());
+    }
+  }
+  if (!sdl) {
+    Shutdown();
+    return false;
+  }
+  m_renderer = std::make_unique<Renderer>(sdl);
+  UIScaler& sc = UIScaler::Main();
+  sc.SetDesignSize(config.designSize);
+  sc.SetMatch(config.match);
+  m_scene = std::make_unique<Scene>(config.designSize);
+  SyncScreenSize();
+  m_manual = std::make_unique<ManualClock>();
+  Time::Reset();
+  m_quit = false;
+  m_framesDrawn = 0;
+  return true;
+}
+
+void App::Shutdown() {
+  if (!m_initialised) return;
+  // The tree first (its hooks may still use everything else), then what
+  // holds textures and fonts, then the renderer and SDL.
+  m_scene.reset();
+  Scene::FlushDestroyed();
+  Deferred::Clear();
+  m_services.clear();
+  m_eventHandlers.clear();
+  Fonts::Clear();
+  Assets::ClearCache();
+  m_renderer.reset();
+  if (m_surface) SDL_FreeSurface(m_surface);
+  m_surface = nullptr;
+  if (m_window) SDL_DestroyWindow(m_window);
+  m_window = nullptr;
+  if (TTF_WasInit()) TTF_Quit();
+  IMG_Quit();
+  SDL_QuitSubSystem(kSubsystems);
+  m_initialised = false;
+  if (g_current == this) g_current = nullptr;
+}
+
+// [SECTION] Frame
+
+void App::AddFrameService(std::string name, std::function<void()> fn) {
+  for (auto& s : m_services)
+    if (s.name == name) {
+      s.fn = std::move(fn);
+      return;
+    }
+  m_services.push_back({std::move(name), std::move(fn)});
+}
+
+void App::RemoveFrameService(const std::string& name) {
+  std::erase_if(m_services, [&](const Service& s) { return s.name == name; });
+}
+
+void App::AddEventHandler(std::function<void(const SDL_Event&)> fn) { m_eventHandlers.push_back(std::move(fn)); }
+
+void App::SyncScreenSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(m_renderer->Sdl(), &w, &h) != 0) return;
+  UIScaler& sc = UIScaler::Main();
+  sc.SetScreenSize(w, h);
+  m_scene->SetCanvasSize(sc.CanvasSize());
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) m_quit = true;
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+  // Index loop: a handler may add another.
+  for (size_t i = 0; i < m_eventHandlers.size(); ++i) m_eventHandlers[i](e);
+}
+
+void App::Step(float dt, bool draw) {
+  if (!m_initialised) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  Time::Advance(dt);
+  Deferred::Update();
+  m_scene->Update();
+  for (size_t i = 0; i < m_services.size(); ++i) {
+    auto fn = m_services[i].fn;  // a service may remove itself
+    if (fn) fn();
+  }
+  m_scene->LateUpdate();
+  Scene::FlushDestroyed();
+  if (draw) {
+    Draw();
+    m_renderer->Present();
+    ++m_framesDrawn;
+  }
+}
+
+void App::Draw() {
+  m_renderer->Clear();
+  m_renderer->DrawTree(m_scene->Root());
+}
+
+int App::Run() {
+  if (!m_initialised) return 1;
+  RealClock real;
+  Clock& clock = m_config.manualClock ? static_cast<Clock&>(*m_manual) : real;
+  int frames = 0;
+  while (!m_quit) {
+    Step(clock.Tick(), true);
+    ++frames;
+    if (m_config.exitAfterFirstFrame || (m_config.frameLimit > 0 && frames >= m_config.frameLimit)) break;
+  }
+  if (!m_config.screenshotPath.empty() && !Screenshot(m_config.screenshotPath)) return 1;
+  return 0;
+}
+
+// [SECTION] Screenshots
+
+SDL_Surface* App::Capture() {
+  if (!m_initialised) return nullptr;
+  Draw();
+  return m_renderer->ReadPixels();
+}
+
+bool App::Screenshot(const std::string& path) {
+  SDL_Surface* s = Capture();
+  if (!s) {
+    Log::Error("[App.Screenshot] cannot read the frame for \"" + path + "\"");
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) Log::Error("[App.Screenshot] cannot write \"" + path + "\": " + IMG_GetError());
+  return ok;
+}
+
+}  // namespace engine

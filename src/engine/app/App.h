@@ -1,0 +1,119 @@
+#pragma once
+// App: the program's frame loop around one scene.
+//
+// One frame (Step), always in this order:
+//   1. SDL events: quit and window-size changes handled here, every event
+//      passed to the event handlers (input);
+//   2. Time::Advance(dt);
+//   3. Deferred::Update();
+//   4. Scene::Update();
+//   5. tweens;
+//   6. frame services, in the order they were added (net, audio, ...);
+//   7. Scene::LateUpdate();
+//   8. Scene::FlushDestroyed();
+//   9. when drawing: clear, draw the tree, present.
+// Headless (asked for, or no display): dummy SDL drivers and a software
+// renderer into a surface of the design size. With a display: a resizable
+// portrait window, the accelerated renderer with vsync when there is one.
+// Only one App lives at a time (App::Current()).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+class Scene;
+class Renderer;
+class UIScaler;
+class ManualClock;
+
+struct AppConfig {
+  bool headless = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  Vec2 designSize{1080, 1920};
+  float match = 0.5f;          // the UI scaler's authored match factor
+  bool manualClock = false;    // Run() takes time from ManualClock()
+  std::string screenshotPath;  // saved after the last frame Run() draws
+  int frameLimit = 0;          // Run() stops after this many frames (0 = none)
+  bool exitAfterFirstFrame = false;
+  std::string title = "Exam Year";
+  // Why FromArgs refused an argument ("" when all were understood).
+  std::string error;
+
+  // --headless, --frames N, --screenshot PATH, --exit-after-first-frame.
+  static AppConfig FromArgs(int argc, char** argv);
+};
+
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Starts SDL, SDL_image and SDL_ttf, the renderer and an empty scene.
+  // False (error logged) when anything fails or another App is running.
+  bool Init(const AppConfig& config);
+  static App* Current();
+
+  const AppConfig& Config() const { return m_config; }
+  bool Headless() const { return m_headless; }
+  Scene& GetScene() { return *m_scene; }
+  Renderer& GetRenderer() { return *m_renderer; }
+  UIScaler& Scaler();
+  // The clock Run() uses when config.manualClock is set.
+  ManualClock& GetManualClock() { return *m_manual; }
+
+  // Called once per frame at step 6, in the order added; a service added
+  // under an existing name replaces it.
+  void AddFrameService(std::string name, std::function<void()> fn);
+  void RemoveFrameService(const std::string& name);
+  // Called for every SDL event at step 1, in the order added.
+  void AddEventHandler(std::function<void(const SDL_Event&)> fn);
+
+  void Step(float dt, bool draw);
+  // Frames on the real (or manual) clock until quit, the frame limit or the
+  // first frame (exitAfterFirstFrame). Returns the process exit code.
+  int Run();
+  void Quit() { m_quit = true; }
+  bool QuitRequested() const { return m_quit; }
+  uint64_t FramesDrawn() const { return m_framesDrawn; }
+
+  // Draws the current tree and saves it as a PNG (RGBA). False, logged, on failure.
+  bool Screenshot(const std::string& path);
+  // Draws the current tree and returns it as an RGBA32 surface (caller frees).
+  SDL_Surface* Capture();
+
+ private:
+  void Shutdown();
+  void HandleEvent(const SDL_Event& e);
+  void SyncScreenSize();
+  void Draw();
+
+  AppConfig m_config;
+  bool m_initialised = false;
+  bool m_headless = false;
+  bool m_quit = false;
+  uint64_t m_framesDrawn = 0;
+  SDL_Window* m_window = nullptr;
+  SDL_Surface* m_surface = nullptr;
+  std::unique_ptr<Renderer> m_renderer;
+  std::unique_ptr<Scene> m_scene;
+  std::unique_ptr<ManualClock> m_manual;
+  struct Service {
+    std::string name;
+    std::function<void()> fn;
+  };
+  std::vector<Service> m_services;
+  std::vector<std::function<void(const SDL_Event&)>> m_eventHandlers;
+};
+
+}  // namespace engine

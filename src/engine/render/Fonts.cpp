@@ -1,0 +1,197 @@
+#include "engine/render/Fonts.h"
+
+#include <SDL_ttf.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/UIScaler.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+constexpr const char* kFamily = "Noto Sans CJK SC";
+
+struct FaceState {
+  bool searched[2] = {false, false};
+  std::optional<FontFace> face[2];
+  std::string override;
+  bool overrideRead = false;
+  bool reportedMissing = false;
+};
+FaceState& State() {
+  static FaceState s;
+  return s;
+}
+
+bool EnsureTtf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+
+// The face of the collection at path whose family is kFamily and whose
+// style is the weight asked for.
+std::optional<FontFace> ScanCollection(const std::string& path, bool bold) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  TTF_Font* first = TTF_OpenFontIndex(path.c_str(), 12, 0);
+  if (!first) return std::nullopt;
+  long faces = TTF_FontFaces(first);
+  TTF_CloseFont(first);
+  for (long i = 0; i < faces; ++i) {
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, i);
+    if (!f) continue;
+    const char* family = TTF_FontFaceFamilyName(f);
+    const char* style = TTF_FontFaceStyleName(f);
+    bool match = family && std::string_view(family) == kFamily && style &&
+                 std::string_view(style) == (bold ? "Bold" : "Regular");
+    TTF_CloseFont(f);
+    if (match) return FontFace{path, i};
+  }
+  return std::nullopt;
+}
+
+// fontconfig's answer for the family, with fixed arguments and no shell.
+std::optional<FontFace> AskFontconfig(bool bold) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  posix_spawn_file_actions_addclose(&fa, fds[1]);
+  std::string pattern = std::string(kFamily) + (bold ? ":style=Bold" : ":style=Regular");
+  char a0[] = "fc-match", a1[] = "-f", a2[] = "%{file}:%{index}";
+  char* argv[] = {a0, a1, a2, pattern.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "fc-match", &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  std::string out;
+  if (rc == 0) {
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0 && out.size() < 4096) out.append(buf, size_t(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  close(fds[0]);
+  size_t colon = out.rfind(':');
+  if (rc != 0 || colon == std::string::npos || colon == 0) return std::nullopt;
+  FontFace face{out.substr(0, colon), std::atol(out.c_str() + colon + 1)};
+  // Only take it when it is the family asked for (fontconfig substitutes).
+  TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), 12, face.index);
+  if (!f) return std::nullopt;
+  const char* family = TTF_FontFaceFamilyName(f);
+  bool ok = family && std::string_view(family) == kFamily;
+  TTF_CloseFont(f);
+  return ok ? std::optional<FontFace>(face) : std::nullopt;
+}
+
+std::optional<FontFace> ParseOverride(const std::string& spec) {
+  if (spec.empty()) return std::nullopt;
+  size_t colon = spec.rfind(':');
+  if (colon != std::string::npos && colon + 1 < spec.size() &&
+      spec.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+    return FontFace{spec.substr(0, colon), std::atol(spec.c_str() + colon + 1)};
+  return FontFace{spec, 0};
+}
+}  // namespace
+
+// [SECTION] Font
+
+Font::Font(TTF_Font* ttf, int pixelSize, float pixelsPerUnit, bool bold)
+    : m_ttf(ttf), m_pixelSize(pixelSize), m_ppu(pixelsPerUnit), m_bold(bold) {}
+Font::~Font() {
+  if (m_ttf && TTF_WasInit()) TTF_CloseFont(m_ttf);
+}
+
+float Font::MeasureWidth(std::string_view utf8) const {
+  if (utf8.empty()) return 0;
+  std::string s(utf8);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(m_ttf, s.c_str(), &w, &h) != 0) return 0;
+  return float(w) / m_ppu;
+}
+float Font::LineHeight() const { return float(TTF_FontLineSkip(m_ttf)) / m_ppu; }
+float Font::Ascent() const { return float(TTF_FontAscent(m_ttf)) / m_ppu; }
+float Font::Descent() const { return float(-TTF_FontDescent(m_ttf)) / m_ppu; }
+
+// [SECTION] Fonts
+
+std::map<std::tuple<int, bool, float>, std::unique_ptr<Font>>& Fonts::Cache() {
+  static std::map<std::tuple<int, bool, float>, std::unique_ptr<Font>> cache;
+  return cache;
+}
+
+void Fonts::SetOverride(std::string pathAndIndex) {
+  FaceState& st = State();
+  st.override = std::move(pathAndIndex);
+  st.overrideRead = true;
+  st.searched[0] = st.searched[1] = false;
+  st.reportedMissing = false;
+  Clear();
+}
+
+std::optional<FontFace> Fonts::Face(bool bold) {
+  FaceState& st = State();
+  if (!st.overrideRead) {
+    st.overrideRead = true;
+    if (const char* env = std::getenv("EXAMYEAR_FONT")) st.override = env;
+  }
+  if (!st.override.empty()) return ParseOverride(st.override);
+  if (st.searched[bold]) return st.face[bold];
+  st.searched[bold] = true;
+  if (!EnsureTtf()) return std::nullopt;
+  const char* file = bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc";
+  for (const char* dir : {"/usr/share/fonts/opentype/noto/", "/usr/share/fonts/noto-cjk/",
+                          "/usr/share/fonts/truetype/noto/"}) {
+    st.face[bold] = ScanCollection(std::string(dir) + file, bold);
+    if (st.face[bold]) return st.face[bold];
+  }
+  st.face[bold] = AskFontconfig(bold);
+  return st.face[bold];
+}
+
+Font* Fonts::Get(float designPixelSize, bool bold) {
+  const float ppu = UIScaler::Main().PixelsPerUnit();
+  const int px = std::max(1, int(std::lround(designPixelSize * ppu)));
+  auto key = std::make_tuple(px, bold, ppu);
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  if (!EnsureTtf()) return nullptr;
+  // A missing bold face falls back to the regular one drawn bold.
+  std::optional<FontFace> face = Face(bold);
+  bool synthBold = false;
+  if (!face && bold) {
+    face = Face(false);
+    synthBold = face.has_value();
+  }
+  TTF_Font* ttf = face ? TTF_OpenFontIndex(face->path.c_str(), px, face->index) : nullptr;
+  if (!ttf) {
+    if (!State().reportedMissing) {
+      State().reportedMissing = true;
+      Log::Error(std::string("[Fonts.Get] no usable font for \"") + kFamily + "\"" +
+                 (face ? ": " + face->path + ": " + TTF_GetError() : std::string()));
+    }
+    return nullptr;
+  }
+  if (synthBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+  TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
+  auto font = std::make_unique<Font>(ttf, px, ppu, bold);
+  Font* raw = font.get();
+  cache.emplace(key, std::move(font));
+  return raw;
+}
+
+void Fonts::Clear() {
+  // Cached lines are keyed by font: they go with the fonts.
+  TextCache::Clear();
+  Cache().clear();
+}
+
+}  // namespace engine

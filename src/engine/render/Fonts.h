@@ -1,0 +1,70 @@
+#pragma once
+// Fonts: the CJK font at the sizes the UI asks for.
+//
+// - The face is "Noto Sans CJK SC" (regular and bold) found in Debian's
+//   fonts-noto-cjk collections by checking each face's family and style
+//   name, else through fontconfig (fc-match, fixed arguments, no shell).
+//   EXAMYEAR_FONT (env) or SetOverride names another file ("path" or
+//   "path:faceIndex"), used for both weights.
+// - Get(designPixelSize, bold) returns a font rasterised at designPixelSize
+//   x the scaler's pixels-per-unit, so text is sharp at any window size.
+//   Fonts live until Clear() (the app calls it before shutting SDL_ttf down).
+// - Measures are in design units.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+struct FontFace {
+  std::string path;
+  long index = 0;
+};
+
+class Font {
+ public:
+  Font(TTF_Font* ttf, int pixelSize, float pixelsPerUnit, bool bold);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  TTF_Font* Ttf() const { return m_ttf; }
+  int PixelSize() const { return m_pixelSize; }
+  float PixelsPerUnit() const { return m_ppu; }
+  bool Bold() const { return m_bold; }
+  // Advance width of a UTF-8 run, in design units.
+  float MeasureWidth(std::string_view utf8) const;
+  // Distance between baselines, in design units.
+  float LineHeight() const;
+  float Ascent() const;
+  float Descent() const;  // positive, below the baseline
+
+ private:
+  TTF_Font* m_ttf;
+  int m_pixelSize;
+  float m_ppu;
+  bool m_bold;
+};
+
+class Fonts {
+ public:
+  // nullptr (error logged once) when no font can be opened.
+  static Font* Get(float designPixelSize, bool bold = false);
+  // The face used for a weight, found once per process.
+  static std::optional<FontFace> Face(bool bold);
+  // A font file to use instead of the CJK search ("" clears).
+  static void SetOverride(std::string pathAndIndex);
+  // Closes every font (needed before TTF_Quit).
+  static void Clear();
+
+ private:
+  // Keyed by pixel size, weight and the pixels-per-unit it was made for.
+  static std::map<std::tuple<int, bool, float>, std::unique_ptr<Font>>& Cache();
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include "engine/log/Log.h"
+#include "engine/render/IOpacity.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+namespace {
+Renderer* g_main = nullptr;
+uint32_t g_generation = 1;
+
+Uint8 Channel(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, UIScaler* scaler) : m_sdl(sdl), m_scaler(scaler) {
+  ++g_generation;
+  g_main = this;
+  SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+  m_vertices.reserve(4096);
+  m_indices.reserve(6144);
+}
+
+Renderer::~Renderer() {
+  if (g_main == this) g_main = nullptr;
+  // SDL frees the renderer's textures with it; textures still held become inert.
+  ++g_generation;
+  if (m_sdl) SDL_DestroyRenderer(m_sdl);
+}
+
+Renderer* Renderer::Main() { return g_main; }
+uint32_t Renderer::Generation() { return g_generation; }
+
+TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
+  if (!surface) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(m_sdl, surface);
+  if (!t) {
+    Log::Error("[Renderer.CreateTexture] " + key + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return std::make_shared<Texture>(t, surface->w, surface->h, std::move(key));
+}
+
+void Renderer::Clear() {
+  SDL_SetRenderDrawColor(m_sdl, Channel(m_clear.r), Channel(m_clear.g), Channel(m_clear.b), Channel(m_clear.a));
+  SDL_RenderClear(m_sdl);
+}
+
+void Renderer::DrawTree(View* root) {
+  m_stats = {};
+  if (!root) return;
+  DrawView(root, Mat4::Identity(), Rect{}, 1.0f);
+  Flush();
+}
+
+void Renderer::Present() { SDL_RenderPresent(m_sdl); }
+
+SDL_Surface* Renderer::ReadPixels() {
+  Flush();
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0) return nullptr;
+  // ABGR8888 is R, G, B, A in memory order on little-endian machines.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  if (SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+    Log::Error(std::string("[Renderer.ReadPixels] ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+void Renderer::DrawView(View* v, const Mat4& parentWorld, const Rect& parentRect, float alpha) {
+  if (!v->ActiveSelf() || v->IsDestroyPending()) return;
+  const RectTransform& rt = v->Rect();
+  const Rect local = rt.LocalRect(parentRect.Size());
+  const Mat4 w = parentWorld * rt.LocalMatrix(parentRect);
+  const auto& comps = v->Components();
+  for (const auto& c : comps) {
+    if (!c->Enabled() || c->IsDestroyPending()) continue;
+    if (auto* o = dynamic_cast<const IOpacity*>(c.get())) alpha *= std::clamp(o->Alpha(), 0.0f, 1.0f);
+  }
+  if (alpha <= 0) return;
+  for (const auto& c : comps) {
+    if (!c->Enabled() || c->IsDestroyPending()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+      world = w;
+      localRect = local;
+      this->alpha = alpha;
+      g->Draw(*this);
+    }
+  }
+  for (const auto& ch : v->Children()) DrawView(ch.get(), w, local, alpha);
+}
+
+void Renderer::Use(const Texture* texture) {
+  if (texture != m_batchTexture) {
+    Flush();
+    m_batchTexture = texture;
+  }
+}
+
+void Renderer::Flush() {
+  if (m_indices.empty()) {
+    m_vertices.clear();
+    return;
+  }
+  SDL_Texture* t = m_batchTexture ? m_batchTexture->sdl : nullptr;
+  SDL_RenderGeometry(m_sdl, t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
+  ++m_stats.geometryCalls;
+  m_vertices.clear();
+  m_indices.clear();
+}
+
+void Renderer::DrawQuad(const Texture* texture, const Vec3 corners[4], float u0, float v0, float u1, float v1,
+                        Color tint) {
+  if (texture && !texture->sdl) return;
+  Use(texture);
+  const float s = m_scaler->PixelsPerUnit();
+  const float top = m_scaler->CanvasSize().y;
+  const SDL_Color col = ToSdl(tint, alpha);
+  const float us[4] = {u0, u0, u1, u1};
+  const float vs[4] = {v1, v0, v0, v1};
+  const int base = int(m_vertices.size());
+  for (int i = 0; i < 4; ++i)
+    m_vertices.push_back({{corners[i].x * s, (top - corners[i].y) * s}, col, {us[i], vs[i]}});
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : idx) m_indices.push_back(base + i);
+  ++m_stats.quads;
+}
+
+void Renderer::DrawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount) {
+  if ((texture && !texture->sdl) || vertexCount <= 0 || indexCount <= 0) return;
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= vertexCount) {
+      Log::Error("[Renderer.DrawMesh] index out of range");
+      return;
+    }
+  Use(texture);
+  const float s = m_scaler->PixelsPerUnit();
+  const float top = m_scaler->CanvasSize().y;
+  const int base = int(m_vertices.size());
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    m_vertices.push_back({{v.position.x * s, (top - v.position.y) * s}, ToSdl(v.color, alpha), {v.uv.x, v.uv.y}});
+  }
+  for (int i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+  ++m_stats.meshes;
+}
+
+}  // namespace engine

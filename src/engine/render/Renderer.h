@@ -1,0 +1,84 @@
+#pragma once
+// Renderer: draws a view tree with SDL_RenderGeometry.
+//
+// - Owns the SDL_Renderer it is given; textures made through it
+//   (CreateTexture) belong to it. The renderer in use is Renderer::Main().
+// - DrawTree walks the active tree top-down (a view, then its children in
+//   sibling order), composing each view's world matrix once from its
+//   parent's, multiplying the Alpha() of enabled IOpacity components down,
+//   and calls Draw on every enabled Graphic. A subtree whose alpha reaches 0
+//   is not drawn.
+// - Quads and meshes are mapped from world design space (y up) to screen
+//   pixels through the UIScaler; consecutive geometry that shares a texture
+//   goes to SDL in one call. Tilted quads (rotation about x or y) are
+//   projected orthographically, so they appear foreshortened.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIScaler.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace engine {
+
+class View;
+
+class Renderer final : private DrawContext {
+ public:
+  explicit Renderer(SDL_Renderer* sdl, UIScaler* scaler = &UIScaler::Main());
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The live renderer (the last one made), or nullptr.
+  static Renderer* Main();
+  // Changes whenever a renderer is made or destroyed; a Texture remembers
+  // the value it was made under.
+  static uint32_t Generation();
+
+  SDL_Renderer* Sdl() const { return m_sdl; }
+  UIScaler& Scaler() const { return *m_scaler; }
+
+  // A texture from a surface (the surface stays the caller's), alpha-blended.
+  // nullptr (with an error logged) on failure.
+  TexturePtr CreateTexture(SDL_Surface* surface, std::string key);
+
+  void SetClearColor(Color c) { m_clear = c; }
+  void Clear();
+  void DrawTree(View* root);
+  void Present();
+  // Copies the current back buffer into a new RGBA surface (caller frees).
+  SDL_Surface* ReadPixels();
+
+  struct Stats {
+    int geometryCalls = 0;
+    int quads = 0;
+    int meshes = 0;
+  };
+  const Stats& LastStats() const { return m_stats; }
+
+ private:
+  void DrawView(View* v, const Mat4& parentWorld, const Rect& parentRect, float alpha);
+  void DrawQuad(const Texture* texture, const Vec3 corners[4], float u0, float v0, float u1, float v1,
+                Color tint) override;
+  void DrawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount) override;
+  void Use(const Texture* texture);
+  void Flush();
+
+  SDL_Renderer* m_sdl;
+  UIScaler* m_scaler;
+  Color m_clear = Color::Black();
+  const Texture* m_batchTexture = nullptr;
+  std::vector<SDL_Vertex> m_vertices;
+  std::vector<int> m_indices;
+  Stats m_stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Audio: the engine's audio output on SDL_mixer, and the per-frame poll of
+// every audio source.
+//
+// - Open() once at start-up, before clips are loaded; Close() at shut-down.
+//   When no device can be opened, Open() logs a warning and the engine runs
+//   silent: clips still load (with their lengths), sources still play,
+//   pause and finish on time, nothing is heard.
+// - The app's frame loop calls Update(dt) once per frame with the frame's
+//   duration in seconds. Update advances every playing source's time, ends
+//   sources whose clip has played out (state goes to stopped, the channel is
+//   freed, the source's finish callback runs, on this thread), and pushes
+//   volume x group gain into SDL_mixer. No SDL_mixer callback is used: the
+//   audio thread never touches a source.
+// - Each playing source holds one SDL_mixer channel; the channel count
+//   doubles when all are taken and never shrinks.
+namespace engine::Audio {
+
+struct Format {
+  int frequency = 44100;
+  int channels = 2;
+  int bytesPerSample = 2;
+};
+
+// True when a device was opened; false (with a warning) for silent mode.
+// Calling it again while open does nothing and returns true.
+bool Open();
+// Stops every source, frees the clips' mixer data and closes the device.
+void Close();
+bool IsOpen();
+// The device's format while open.
+Format OutputFormat();
+// Channels allocated in SDL_mixer (0 while closed).
+int ChannelCount();
+
+void Update(float deltaSeconds);
+
+}  // namespace engine::Audio

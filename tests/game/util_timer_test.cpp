@@ -6,24 +6,23 @@
 #include <vector>
 
 #include "engine/random/Random.h"
+#include "engine/time/Time.h"
 #include "examyear/util/Belfry.h"
 #include "examyear/util/BrownianTimer.h"
 #include "examyear/util/LitUnitRank.h"
 #include "examyear/util/Timer.h"
-#include "examyear/util/TimerClock.h"
 #include "examyear/util/TimerSystem.h"
 
 namespace {
 
-float g_now = 0;
+// Moves the game clock forward to the game time t.
+void At(double t) { engine::Time::Advance(static_cast<float>(t - engine::Time::Now())); }
+double Now() { return engine::Time::Now(); }
 
 class ManualClock : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_now = 0;
-    TimerClock::SetSource([] { return g_now; });
-  }
-  void TearDown() override { TimerClock::SetSource(nullptr); }
+  void SetUp() override { engine::Time::Reset(); }
+  void TearDown() override { engine::Time::Reset(); }
 };
 
 using UtilTimer = ManualClock;
@@ -36,53 +35,56 @@ using UtilBelfry = ManualClock;
 TEST_F(UtilTimer, OneShotFiresOnceAfterItsWaitThenFinishes) {
   int fired = 0;
   Timer t([&] { ++fired; }, 2.0f);
-  g_now = 1.0f;
+  At(1.0f);
   EXPECT_TRUE(t.Move());
-  g_now = 2.0f;  // strictly after the deadline only
+  At(2.0f);  // strictly after the deadline only
   EXPECT_TRUE(t.Move());
   EXPECT_EQ(fired, 0);
-  g_now = 2.1f;
+  At(2.1f);
   EXPECT_TRUE(t.Move());
   EXPECT_EQ(fired, 1);
-  g_now = 5.0f;
+  At(5.0f);
   EXPECT_FALSE(t.Move());
   EXPECT_EQ(fired, 1);
 
   t.Restart();  // back to one firing, Interval from now
-  g_now = 7.5f;
+  At(7.5f);
   EXPECT_TRUE(t.Move());
   EXPECT_EQ(fired, 2);
 }
 
 TEST_F(UtilTimer, RepeatsCountFromTheFiringStepAndPauseKeepsTheDeadline) {
   std::vector<float> at;
-  Timer t([&] { at.push_back(g_now); }, 1.0f, 3);
+  Timer t([&] { at.push_back(static_cast<float>(Now())); }, 1.0f, 3);
   for (float step : {1.5f, 2.0f, 2.6f, 3.0f, 3.7f}) {
-    g_now = step;
+    At(step);
     EXPECT_TRUE(t.Move());
   }
-  EXPECT_EQ(at, (std::vector<float>{1.5f, 2.6f, 3.7f}));
-  g_now = 9.0f;
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_NEAR(at[0], 1.5f, 1e-4);
+  EXPECT_NEAR(at[1], 2.6f, 1e-4);
+  EXPECT_NEAR(at[2], 3.7f, 1e-4);
+  At(9.0f);
   EXPECT_FALSE(t.Move());
 
   t.Reset(-1);  // for ever, deadline 10
   t.Pause();
-  g_now = 20.0f;
+  At(20.0f);
   EXPECT_TRUE(t.Move());
   EXPECT_EQ(at.size(), 3u);
   t.Play();
   t.SetInterval(0.5f);
   for (int i = 0; i < 50; ++i) {
-    g_now += 0.6f;
+    At(Now() + 0.6f);
     EXPECT_TRUE(t.Move());
   }
   EXPECT_EQ(at.size(), 53u);  // the overdue firing, then one per step
 
   // Absolute start time, then the interval.
   int fired = 0;
-  Timer abs([&] { ++fired; }, 50.0f, 2, 10.0f);
-  for (float step : {49.0f, 51.0f, 55.0f, 61.5f, 70.0f}) {
-    g_now = step;
+  Timer abs([&] { ++fired; }, 80.0, 2, 10.0f);
+  for (float step : {79.0f, 81.0f, 85.0f, 91.5f, 100.0f}) {
+    At(step);
     abs.Move();
   }
   EXPECT_EQ(fired, 2);
@@ -95,16 +97,16 @@ TEST_F(UtilTimer, CallbackMayReplaceOrStopItsOwnTimer) {
     ++first;
     t.Callback = [&] { ++second; };  // destroys the running function object's original
   };
-  g_now = 1.5f;
+  At(1.5f);
   t.Move();
-  g_now = 3.0f;
+  At(3.0f);
   t.Move();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
 
   Timer self(nullptr, 1.0f, -1);
   self.Callback = [&] { self.Stop(); };
-  g_now = 4.5f;
+  At(4.5f);
   EXPECT_TRUE(self.Move());
   EXPECT_FALSE(self.Move());
 }
@@ -125,11 +127,11 @@ TEST_F(UtilTimerSystem, StepsRemovesAndReplaces) {
   EXPECT_EQ(timers[7], nullptr);
 
   stopped->Stop();
-  g_now = 1.5f;
+  At(1.5f);
   timers.MoveAll();
   EXPECT_EQ(log, (std::vector<std::string>{"once", "tick", "new"}));
   EXPECT_EQ(timers["stop"], nullptr);
-  g_now = 2.0f;
+  At(2.0f);
   timers.MoveAll();  // the finished ones go
   EXPECT_EQ(timers.Count(), 1u);
   EXPECT_EQ(timers[0]->Repeating, -1);
@@ -149,23 +151,23 @@ TEST_F(UtilTimerSystem, CallbacksMayChangeTheSetDuringTheStep) {
       },
       1.0f);
   timers.SetTimerout([&] { ++cleared; }, 1.0f);
-  g_now = 1.5f;
+  At(1.5f);
   timers.MoveAll();
   EXPECT_EQ(cleared, 0);
   EXPECT_EQ(timers.Count(), 1u);
-  g_now = 3.0f;
+  At(3.0f);
   timers.MoveAll();
   EXPECT_EQ(late, 1);
 
   // A finished timer whose id was taken over by a new timer: the new one stays.
   timers.Clear();
   timers.SetTimerout([&] { timers.SetTimerout([&] { ++replaced; }, 1.0f, "id"); }, 0.5f, "id");
-  g_now = 4.0f;
+  At(4.0f);
   timers.MoveAll();  // fires, adds the replacement
-  g_now = 4.1f;
+  At(4.1f);
   timers.MoveAll();
   ASSERT_NE(timers["id"], nullptr);
-  g_now = 5.5f;
+  At(5.5f);
   timers.MoveAll();
   EXPECT_EQ(replaced, 1);
 }
@@ -173,7 +175,7 @@ TEST_F(UtilTimerSystem, CallbacksMayChangeTheSetDuringTheStep) {
 TEST_F(UtilBrownianTimer, EachMomentFiresOnceWithinTheSpan) {
   engine::Random::Seed(11);
   for (int round = 0; round < 20; ++round) {
-    g_now = 100.0f * round;
+    At(100.0f * round);
     int fired = 0;
     BrownianTimer b([&] { ++fired; }, 5, 10.0f);
     ASSERT_EQ(b.distributions.size(), 5u);
@@ -181,14 +183,14 @@ TEST_F(UtilBrownianTimer, EachMomentFiresOnceWithinTheSpan) {
     for (float d : b.distributions) ASSERT_TRUE(d >= 0.0f && d <= 10.0f);
     float last = 0;
     for (float t = 0.7f; t <= 10.0f; t += 0.7f) {
-      g_now = b.startup + t;
+      At(b.startup + t);
       ASSERT_TRUE(b.Move());
       last = t;
     }
     int due = 0;
     for (float d : b.distributions) due += last > d ? 1 : 0;
     EXPECT_EQ(fired, due);
-    g_now = b.startup + 10.01f;
+    At(b.startup + 10.01f);
     EXPECT_FALSE(b.Move());
     EXPECT_EQ(fired, due);
   }
@@ -199,16 +201,16 @@ TEST_F(UtilBrownianTimer, PauseShiftsTheRestOfTheSchedule) {
   int fired = 0;
   BrownianTimer b([&] { ++fired; }, 50, 10.0f);
   b.Pause();
-  g_now = 4.0f;
+  At(4.0f);
   b.Move();
   EXPECT_EQ(fired, 0);
   b.Play();  // four seconds of pause
-  g_now = 13.5f;
+  At(13.5f);
   EXPECT_TRUE(b.Move());  // the span now ends at 14
   int due = 0;
   for (float d : b.distributions) due += 9.5f > d ? 1 : 0;
   EXPECT_EQ(fired, due);
-  g_now = 14.5f;
+  At(14.5f);
   EXPECT_FALSE(b.Move());
 }
 
@@ -216,13 +218,16 @@ TEST_F(UtilBelfry, ChimesAtOnceThenEveryUnit) {
   Belfry belfry(1.0f, 4, 0);
   std::vector<std::pair<int, int>> chimes;
   belfry.ChimeCallback = [&](int unit, int period) { chimes.emplace_back(unit, period); };
-  for (g_now = 0; g_now <= 4.0f; g_now += 0.25f) belfry.Move();
+  for (int i = 0; i <= 16; ++i) {
+    At(0.25 * i);
+    belfry.Move();
+  }
   EXPECT_EQ(chimes, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}}));
   EXPECT_EQ(belfry.CurrentUnitCount(), 5);
   EXPECT_EQ(belfry.LocalCurrentUnitCount(), 1);
   EXPECT_EQ(belfry.LocalCurrentUnitCountZero(), 1);
   EXPECT_EQ(belfry.CurrentPeriodCount(), 1);
-  g_now = 6.25f;
+  At(6.25f);
   EXPECT_FLOAT_EQ(belfry.LocalCurrentTimePercent(), 0.25f);
 
   // Units counted before the start, and the lower limits.
@@ -230,13 +235,13 @@ TEST_F(UtilBelfry, ChimesAtOnceThenEveryUnit) {
   std::vector<std::pair<int, int>> got;
   before.ChimeCallback = [&](int unit, int period) { got.emplace_back(unit, period); };
   before.Move();
-  g_now += 0.05f;
+  At(Now() + 0.05f);
   before.Move();  // within the 0.1 s minimum unit
-  g_now += 0.1f;
+  At(Now() + 0.1f);
   before.Move();
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{8, 8}, {9, 9}}));
   Belfry three(1.0f, 3, 2);
-  g_now = 100.0f;
+  At(100.0f);
   three.Move();  // n = 3
   EXPECT_EQ(three.LocalCurrentUnitCount(), 3);
   EXPECT_EQ(three.LocalCurrentUnitCountZero(), 0);

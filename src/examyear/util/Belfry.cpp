@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "examyear/util/TimerClock.h"
+#include "engine/time/Time.h"
 
 Belfry::Belfry(float unit, int periodAmount, int beforeUnit)
     : _unit(std::max(unit, 0.1f)), _periodAmount(std::max(periodAmount, 1)), _beforeUnit(std::max(beforeUnit, 0)) {}
 
 void Belfry::Move() {
-  float now = TimerClock::Now();
+  double now = engine::Time::Now();
   if (now - _nextTime < _unit) return;
   _nextTime = now;
   ++_passedUnitCount;
@@ -17,4 +17,6 @@ void Belfry::Move() {
   if (auto chime = ChimeCallback) chime(n, n / _periodAmount);
 }
 
-float Belfry::LocalCurrentTimePercent() const { return std::fmod(TimerClock::Now(), _unit) / _unit; }
+float Belfry::LocalCurrentTimePercent() const {
+  return static_cast<float>(std::fmod(engine::Time::Now(), static_cast<double>(_unit)) / _unit);
+}

@@ -30,6 +30,6 @@ class Belfry {
   float _unit;
   int _periodAmount;
   int _beforeUnit;
-  float _nextTime = -10000;
+  double _nextTime = -10000;  // game time of the last chime
   int _passedUnitCount = 0;
 };

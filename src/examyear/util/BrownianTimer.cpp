@@ -6,10 +6,10 @@
 #include <random>
 
 #include "engine/random/Random.h"
-#include "examyear/util/TimerClock.h"
+#include "engine/time/Time.h"
 
 BrownianTimer::BrownianTimer(Action callback, int count, float duration)
-    : startup(TimerClock::Now()), duration(duration), callback(std::move(callback)) {
+    : startup(engine::Time::Now()), duration(duration), callback(std::move(callback)) {
   // Both ends included: the upper bound of the half-open draw is nudged up.
   float hi = duration > 0 ? std::nextafter(duration, std::numeric_limits<float>::max()) : 0.0f;
   std::uniform_real_distribution<float> draw(0.0f, std::max(hi, 0.0f));
@@ -18,7 +18,7 @@ BrownianTimer::BrownianTimer(Action callback, int count, float duration)
 }
 
 bool BrownianTimer::Move() {
-  float now = TimerClock::Now();
+  double now = engine::Time::Now();
   if (now > startup + duration) return false;
   if (!Active) return true;
   while (stepcount < static_cast<int>(distributions.size()) && now - startup > distributions[stepcount]) {
@@ -32,11 +32,11 @@ bool BrownianTimer::Move() {
 void BrownianTimer::Pause() {
   if (!Active) return;
   Active = false;
-  pausetime = TimerClock::Now();
+  pausetime = engine::Time::Now();
 }
 
 void BrownianTimer::Play() {
   if (Active) return;
   Active = true;
-  startup += TimerClock::Now() - pausetime;
+  startup += engine::Time::Now() - pausetime;
 }

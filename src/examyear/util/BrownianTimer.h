@@ -20,8 +20,8 @@ class BrownianTimer {
 
   std::vector<float> distributions;
   int stepcount = 0;
-  float pausetime = 0;
-  float startup = 0;
+  double pausetime = 0;  // game time
+  double startup = 0;    // game time
   float duration = 0;
   Action callback;
   bool Active = true;

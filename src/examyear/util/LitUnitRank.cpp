@@ -10,7 +10,13 @@ constexpr long long kIntMin = std::numeric_limits<int>::min();
 // Products and sums are kept within this bound so that nothing overflows
 // 64 bits; anything beyond the int range saturates anyway.
 constexpr long long kBound = 1LL << 40;
-long long Clamp(long long v, long long bound) { return std::clamp(v, -bound, bound); }
+// a x b, held within the bound (128-bit intermediate, so it cannot overflow).
+long long MulClamp(long long a, long long b, long long bound) {
+  __int128 p = static_cast<__int128>(a) * b;
+  if (p > bound) return bound;
+  if (p < -bound) return -bound;
+  return static_cast<long long>(p);
+}
 }  // namespace
 
 LitUnitRank::LitUnitRank(std::vector<int> layers) : layersLimits(std::move(layers)) { layersLimits.push_back(1); }
@@ -29,7 +35,7 @@ int LitUnitRank::IndexOf(std::string_view name) const {
 long long LitUnitRank::UnitsIn(int index) const {
   long long product = 1;
   for (size_t i = static_cast<size_t>(index); i < layersLimits.size(); ++i)
-    product = Clamp(product * layersLimits[i], kBound);
+    product = MulClamp(product, layersLimits[i], kBound);
   return product;
 }
 
@@ -42,7 +48,7 @@ int LitUnitRank::GetCount(int index) const {
 
 void LitUnitRank::AddCount(int index, int num) {
   if (index < 0 || index >= static_cast<int>(layersLimits.size())) return;
-  long long sum = unitCount + Clamp(static_cast<long long>(num) * UnitsIn(index), kBound);
+  long long sum = unitCount + MulClamp(num, UnitsIn(index), kBound);
   unitCount = static_cast<int>(std::clamp(sum, kIntMin, kIntMax));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Timer: a one-shot or repeating timer on the game clock (TimerClock::Now).
+// Timer: a one-shot or repeating timer on the game clock (engine::Time::Now).
 // Passive: its owner (usually a TimerSystem) calls Move() once per frame.
 //
 // - It fires on the first step at which now > Startup; the next deadline is
@@ -18,7 +18,7 @@ class Timer {
   // Fires loop times (negative: for ever) every wait seconds, the first wait seconds from now.
   Timer(Action callback, float wait, int loop);
   // Fires loop times, first after the absolute game time `time`, then every interval seconds.
-  Timer(Action callback, float time, int loop, float interval);
+  Timer(Action callback, double time, int loop, float interval);
 
   // The step; false once finished.
   bool Move();
@@ -32,7 +32,7 @@ class Timer {
   void SetInterval(float interval) { Interval = interval; }
 
   bool Active = true;
-  float Startup = 0;
+  double Startup = 0;  // game time
   float Interval = 0;
   int Repeating = 1;
   int Loop = 1;

@@ -10,7 +10,7 @@ void TimerSystem::SetInterval(Timer::Action callback, float wait, int loop, cons
   if (callback) AddTimer(std::make_shared<Timer>(std::move(callback), wait, loop), id);
 }
 
-void TimerSystem::SetTimer(Timer::Action callback, float time, int loop, float interval, const std::string& id) {
+void TimerSystem::SetTimer(Timer::Action callback, double time, int loop, float interval, const std::string& id) {
   if (callback) AddTimer(std::make_shared<Timer>(std::move(callback), time, loop, interval), id);
 }
 

@@ -20,7 +20,7 @@ class TimerSystem {
   // (empty: anonymous). An empty callback does nothing.
   void SetTimerout(Timer::Action callback, float wait, const std::string& id = "");
   void SetInterval(Timer::Action callback, float wait, int loop, const std::string& id = "");
-  void SetTimer(Timer::Action callback, float time, int loop, float interval, const std::string& id = "");
+  void SetTimer(Timer::Action callback, double time, int loop, float interval, const std::string& id = "");
   // A null timer does nothing.
   void AddTimer(std::shared_ptr<Timer> timer, const std::string& id = "");
 

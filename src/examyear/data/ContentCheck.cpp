@@ -1,0 +1,421 @@
+#include "examyear/data/ContentCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "examyear/app/GameManager.h"
+#include "examyear/data/AudioKeys.h"
+#include "examyear/run/BuffScore.h"
+#include "examyear/run/EffectRuleCommander.h"
+#include "examyear/run/GameMethod.h"
+
+namespace ContentCheck {
+
+std::string Issue::ToText() const {
+  std::string s = "table " + table;
+  if (!id.empty()) s += ", id " + id;
+  if (!field.empty()) s += ", field " + field;
+  return s + ": " + message;
+}
+
+std::string Report::ToText() const {
+  std::string s;
+  for (auto& i : issues) s += i.ToText() + "\n";
+  return s;
+}
+
+bool Report::Has(const std::string& table, const std::string& id, const std::string& field) const {
+  return std::any_of(issues.begin(), issues.end(),
+                     [&](const Issue& i) { return i.table == table && i.id == id && i.field == field; });
+}
+
+Tables Tables::FromRegistry(const GameManager& root) {
+  Tables t;
+  t.bgm = &root.FindData<Audio_BGM>();
+  t.se = &root.FindData<Audio_SE>();
+  t.vocab = &root.FindData<Data_Vocab>();
+  t.surname = &root.FindData<Data_Surname>();
+  t.profile = &root.FindData<Data_Profile>();
+  t.province = &root.FindData<Data_Province>();
+  t.request = &root.FindData<Data_Request>();
+  t.mode = &root.FindData<Data_Mode>();
+  t.res = &root.FindData<Data_Res>();
+  t.timenode = &root.FindData<Data_TimeNode>();
+  t.timeline = &root.FindData<Data_TimeLine>();
+  t.buff = &root.FindData<Data_Buff>();
+  t.effect = &root.FindData<Data_Effect>();
+  t.task = &root.FindData<Data_Task>();
+  t.rank = &root.FindData<Data_Rank>();
+  t.univ = &root.FindData<UnivCfg_Univ>();
+  return t;
+}
+
+namespace {
+
+// Ids of the tutorial's scripted lists, one list per tutorial node 1 to 5;
+// the fifth list also gets six generated resource cards.
+struct TutorialList {
+  std::vector<std::string> cards;
+  int generated = 0;
+};
+std::vector<TutorialList> TutorialLists() {
+  auto bt = [](const char* prefix, int n) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) v.push_back(std::string(prefix) + (i < 10 ? "0" : "") + std::to_string(i));
+    return v;
+  };
+  return {{{"Res_0001", "Res_0002", "Res_0003"}},
+          {bt("BT_2_", 6)},
+          {{"Res_0001", "Res_0001", "Res_0002", "Res_0002", "Res_0003", "Res_0003"}},
+          {bt("BT_5_", 4)},
+          {bt("BT_4_", 6), 6}};
+}
+
+constexpr int kTutorialResources = 3;  // the tutorial keeps Res_0001 to Res_0003
+constexpr int kNamedResources = 9;     // Res_0001 to Res_0009 are named by the awards and the tutorial
+
+class Checker {
+ public:
+  explicit Checker(const Tables& t) : t(t) {}
+
+  Report Run() {
+    Audio();
+    Vocab();
+    Surnames();
+    Profiles();
+    Provinces();
+    Requests();
+    Modes();
+    Resources();
+    TimeNodes();
+    Timelines();
+    Buffs();
+    Effects();
+    Tasks();
+    Ranks();
+    Schools();
+    Tutorial();
+    return std::move(m_report);
+  }
+
+ private:
+  void Fail(const std::string& table, const std::string& id, const std::string& field, const std::string& message) {
+    m_report.issues.push_back({table, id, field, message});
+  }
+  bool Held(const std::string& id) const { return t.res->Dict.contains(id); }
+
+  void Audio() {
+    for (auto key : AudioKeys::Music) {
+      const Audio_BGM* r = t.bgm->Dict.find(std::string(key));
+      if (!r) Fail(t.bgm->Name(), std::string(key), "", "the music key that the game plays is missing");
+      else if (r->file.empty()) Fail(t.bgm->Name(), std::string(key), "file", "names no audio file");
+    }
+    for (auto key : AudioKeys::Sounds) {
+      const Audio_SE* r = t.se->Dict.find(std::string(key));
+      if (!r) Fail(t.se->Name(), std::string(key), "", "the sound key that the game plays is missing");
+      else if (r->file.empty()) Fail(t.se->Name(), std::string(key), "file", "names no audio file");
+    }
+  }
+
+  void Template(const std::string& table, const std::string& id, const std::string& field, const std::string& text) {
+    std::string fault = GameMethod::CheckCardTextTemplate(text);
+    if (!fault.empty()) Fail(table, id, field, "card-text template: " + fault);
+  }
+
+  void Vocab() {
+    for (int r = 0; r <= static_cast<int>(Enum_RuleBuff::OneMinus); ++r) {
+      std::string key = BuffScore::RuleName(static_cast<Enum_RuleBuff>(r));
+      const Data_Vocab* v = t.vocab->Dict.find(key);
+      if (!v) Fail(t.vocab->Name(), key, "", "the card-text template of the buff rule is missing");
+      else Template(t.vocab->Name(), key, "text", v->text);
+    }
+  }
+
+  void Surnames() {
+    for (const char* id : {"Sur_0001", "Sur_0002", "Sur_0003"}) {
+      const Data_Surname* s = t.surname->Dict.find(id);
+      if (!s) Fail(t.surname->Name(), id, "", "the list that the game names is missing");
+      else if (s->content.empty()) Fail(t.surname->Name(), id, "content", "the list is empty");
+    }
+  }
+
+  void Profiles() {
+    if (t.profile->Dict.empty()) Fail(t.profile->Name(), "", "", "there is no avatar");
+    for (auto& [id, p] : t.profile->Dict)
+      if (p.file.empty()) Fail(t.profile->Name(), id, "file", "names no picture");
+  }
+
+  void Provinces() {
+    if (t.province->Dict.empty()) Fail(t.province->Name(), "", "", "there is no province");
+    for (auto& [id, p] : t.province->Dict)
+      if (p.name.empty()) Fail(t.province->Name(), id, "name", "is empty");
+  }
+
+  void Requests() {
+    for (const char* id : {"Req_0002", "Req_0003"}) {
+      const Data_Request* r = t.request->Dict.find(id);
+      if (!r) {
+        Fail(t.request->Name(), id, "", "the request that the game names is missing");
+        continue;
+      }
+      bool any = !r->url1.empty() || !r->url2.empty() || !r->url3.empty() || !r->url4.empty() || !r->url5.empty();
+      if (!any) Fail(t.request->Name(), id, "url1", "no endpoint is given");
+    }
+  }
+
+  void Modes() {
+    for (const char* id : {"normal", "tutorial"})
+      if (!t.mode->Dict.contains(id)) Fail(t.mode->Name(), id, "", "the deal mode that the game names is missing");
+    for (auto& [id, m] : t.mode->Dict)
+      if (m.cardCount < 0) Fail(t.mode->Name(), id, "cardCount", "is negative");
+  }
+
+  // Ids prefix + four digits, running from 0001 without gaps.
+  template <class T>
+  void Consecutive(const Datafile<T>& table, const std::string& prefix) {
+    std::set<int> numbers;
+    for (auto& [id, r] : table.Dict) {
+      bool ok = id.size() == prefix.size() + 4 && id.compare(0, prefix.size(), prefix) == 0 &&
+                std::all_of(id.begin() + static_cast<long>(prefix.size()), id.end(),
+                            [](char c) { return c >= '0' && c <= '9'; });
+      if (!ok) {
+        Fail(table.Name(), id, "", "the id is not " + prefix + " followed by four digits");
+        continue;
+      }
+      numbers.insert(std::stoi(id.substr(prefix.size())));
+    }
+    for (int n = 1; n <= static_cast<int>(table.Dict.size()); ++n)
+      if (!numbers.count(n))
+        Fail(table.Name(), GameMethod::Pad4(prefix, n), "",
+             "missing: the ids must run from " + prefix + "0001 without gaps");
+  }
+
+  void Resources() {
+    Consecutive(*t.res, "Res_");
+    if (t.res->Dict.size() < static_cast<size_t>(kNamedResources))
+      Fail(t.res->Name(), GameMethod::Pad4("Res_", kNamedResources), "",
+           "missing: resources Res_0001 to Res_0009 are named by the game");
+    for (auto& [id, r] : t.res->Dict)
+      if (r.type_id.empty()) Fail(t.res->Name(), id, "type_id", "names no icon");
+  }
+
+  void TimeNodes() {
+    Consecutive(*t.timenode, "Tnode_");
+    if (t.timenode->Dict.size() <= static_cast<size_t>(GameMethod::RUN_NODE_COUNT))
+      Fail(t.timenode->Name(), GameMethod::Pad4("Tnode_", GameMethod::RUN_NODE_COUNT + 1), "",
+           "missing: the tutorial's nodes follow the run's " + std::to_string(GameMethod::RUN_NODE_COUNT));
+    for (auto& [id, n] : t.timenode->Dict)
+      if (!t.mode->Dict.contains(n.mode)) Fail(t.timenode->Name(), id, "mode", "\"" + n.mode + "\" is not a deal mode");
+  }
+
+  void Timelines() {
+    const Data_Surname* order = t.surname->Dict.find("Sur_0002");
+    if (!order) return;  // reported by Surnames
+    long covered = 0;
+    for (auto& key : order->content) {
+      const Data_TimeLine* line = t.timeline->Dict.find(key);
+      if (!line) {
+        Fail(t.surname->Name(), "Sur_0002", "content", "\"" + key + "\" is not a timeline");
+        continue;
+      }
+      if (line->nodes.empty()) Fail(t.timeline->Name(), key, "nodes", "the timeline has no node");
+      covered += static_cast<long>(line->nodes.size());
+    }
+    long nodes = static_cast<long>(t.timenode->Dict.size());
+    long runNodes = std::min<long>(nodes, GameMethod::RUN_NODE_COUNT);
+    long tutorialNodes = std::max<long>(0, nodes - GameMethod::RUN_NODE_COUNT);
+    long needed = std::max(runNodes, tutorialNodes);
+    if (covered < needed)
+      Fail(t.surname->Name(), "Sur_0002", "content",
+           "the timelines cover " + std::to_string(covered) + " nodes, but the run and the tutorial reach node " +
+               std::to_string(needed));
+  }
+
+  // A resource field: must be given (empty text when unused), and when it
+  // is not empty it must be a held resource. `needed` fields must not be empty.
+  template <class T>
+  void ResField(const Datafile<T>& table, const std::string& id, const char* field, const std::string& value,
+                bool needed, bool tutorial) {
+    if (!table.HasField(id, field)) {
+      Fail(table.Name(), id, field, "is omitted; give the empty text when the rule needs no resource");
+      return;
+    }
+    if (value.empty()) {
+      if (needed) Fail(table.Name(), id, field, "is empty, but the rule reads it");
+      return;
+    }
+    if (!Held(value)) {
+      Fail(table.Name(), id, field, "\"" + value + "\" is not a resource id");
+      return;
+    }
+    if (tutorial && t.res->Dict.index_of(value) >= kTutorialResources)
+      Fail(table.Name(), id, field, "\"" + value + "\" is not held in the tutorial (only Res_0001 to Res_0003)");
+  }
+
+  void Buffs() {
+    for (auto& [id, b] : t.buff->Dict) {
+      if (!BuffScore::IsRuleName(b.rule)) {
+        Fail(t.buff->Name(), id, "rule", "\"" + b.rule + "\" is not a buff rule");
+        continue;
+      }
+      bool combine = b.rule == "Combine2" || b.rule == "Combine3";
+      bool moreThan = b.rule == "MoreThan";
+      bool tutorial = b.condition == "tutorial";
+      ResField(*t.buff, id, "res_a", b.res_a, true, tutorial);
+      ResField(*t.buff, id, "res_b", b.res_b, combine || moreThan, tutorial);
+      ResField(*t.buff, id, "res_c", b.res_c, false, tutorial);
+    }
+  }
+
+  void Effects() {
+    const auto& keys = EffectRuleCommander::RuleKeys();
+    for (auto& [id, e] : t.effect->Dict) {
+      Template(t.effect->Name(), id, "caption", e.caption);
+      if (std::find(keys.begin(), keys.end(), e.rule) == keys.end()) {
+        Fail(t.effect->Name(), id, "rule", "\"" + e.rule + "\" is not an effect rule");
+        continue;
+      }
+      bool abc = e.rule == "oneplusbetween" || e.rule == "growthree";
+      bool aOnly = e.rule == "most" || e.rule == "cardpoint";
+      if (e.rule == "item") {
+        if (e.res_a.empty()) Fail(t.effect->Name(), id, "res_a", "is empty, but the item rule names its item here");
+        continue;
+      }
+      ResField(*t.effect, id, "res_a", e.res_a, abc || aOnly, false);
+      ResField(*t.effect, id, "res_b", e.res_b, abc, false);
+      ResField(*t.effect, id, "res_c", e.res_c, abc, false);
+    }
+  }
+
+  void Tasks() {
+    if (t.task->Dict.size() < 2)
+      Fail(t.task->Name(), "", "", "at least two tasks are needed: the task window offers two different ones");
+    for (auto& [id, k] : t.task->Dict) {
+      if (!Held(k.cond_resID)) Fail(t.task->Name(), id, "cond_resID", "\"" + k.cond_resID + "\" is not a resource id");
+      if (k.cond_resCount < 1) Fail(t.task->Name(), id, "cond_resCount", "must be at least 1");
+    }
+  }
+
+  void Ranks() {
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 10; ++i) ids.push_back(GameMethod::Pad4("Rank_", i));
+    ids.push_back("Rank_0012");
+    ids.push_back("Rank_0014");
+    for (auto& id : ids) {
+      const Data_Rank* r = t.rank->Dict.find(id);
+      if (!r) Fail(t.rank->Name(), id, "", "the rank that the exam names is missing");
+      else if (r->min > r->max) Fail(t.rank->Name(), id, "min", "is above max");
+    }
+  }
+
+  void Schools() {
+    std::set<std::string> provinces;
+    for (auto& [id, p] : t.province->Dict) provinces.insert(p.name);
+    std::set<int32_t> stars;
+    for (auto& [id, u] : t.univ->Dict) {
+      stars.insert(u.star);
+      if (u.name.empty()) Fail(t.univ->Name(), id, "name", "is empty");
+      if (!provinces.count(u.province))
+        Fail(t.univ->Name(), id, "province", "\"" + u.province + "\" is not the name of a province");
+    }
+    // Grades the exam can give: the stars of the ten tiers, and 0 when none matches.
+    std::set<int32_t> grades = {0};
+    for (int i = 1; i <= 10; ++i)
+      if (const Data_Rank* r = t.rank->Dict.find(GameMethod::Pad4("Rank_", i))) grades.insert(r->star);
+    for (int32_t g : grades)
+      if (!stars.count(g))
+        Fail(t.univ->Name(), "", "star", "no school has star " + std::to_string(g) + ", a grade the exam can give");
+  }
+
+  void Tutorial() {
+    auto lists = TutorialLists();
+    for (auto& list : lists)
+      for (auto& id : list.cards)
+        if (id.rfind("BT_", 0) == 0 && !t.buff->Dict.contains(id))
+          Fail(t.buff->Name(), id, "", "the tutorial buff is missing");
+    const Data_Mode* mode = t.mode->Dict.find("tutorial");
+    if (!mode) return;  // reported by Modes
+    // Tutorial node 1 runs the tutorial mode; node n > 1 takes the mode of
+    // the record n + RUN_NODE_COUNT.
+    for (size_t n = 1; n <= lists.size(); ++n) {
+      std::string modeId = "tutorial";
+      if (n > 1) {
+        const Data_TimeNode* node =
+            t.timenode->Dict.find(GameMethod::Pad4("Tnode_", static_cast<int32_t>(n) + GameMethod::RUN_NODE_COUNT));
+        if (!node) continue;
+        modeId = node->mode;
+      }
+      if (modeId != "tutorial") continue;
+      int size = static_cast<int>(lists[n - 1].cards.size()) + lists[n - 1].generated;
+      if (mode->cardCount > size)
+        Fail(t.mode->Name(), "tutorial", "cardCount",
+             "the tutorial's node " + std::to_string(n) + " deals from a list of " + std::to_string(size) +
+                 " cards, fewer than the mode's " + std::to_string(mode->cardCount));
+    }
+  }
+
+  const Tables& t;
+  Report m_report;
+};
+
+// The sixteen tables loaded on their own (without the root).
+struct LoadedTables {
+  std::tuple<Datafile<Audio_BGM>, Datafile<Audio_SE>, Datafile<Data_Vocab>, Datafile<Data_Surname>,
+             Datafile<Data_Profile>, Datafile<Data_Province>, Datafile<Data_Request>, Datafile<Data_Mode>,
+             Datafile<Data_Res>, Datafile<Data_TimeNode>, Datafile<Data_TimeLine>, Datafile<Data_Buff>,
+             Datafile<Data_Effect>, Datafile<Data_Task>, Datafile<Data_Rank>, Datafile<UnivCfg_Univ>>
+      files{Datafile<Audio_BGM>(LowerTypeName<Audio_BGM>()),       Datafile<Audio_SE>(LowerTypeName<Audio_SE>()),
+            Datafile<Data_Vocab>(LowerTypeName<Data_Vocab>()),     Datafile<Data_Surname>(LowerTypeName<Data_Surname>()),
+            Datafile<Data_Profile>(LowerTypeName<Data_Profile>()), Datafile<Data_Province>(LowerTypeName<Data_Province>()),
+            Datafile<Data_Request>(LowerTypeName<Data_Request>()), Datafile<Data_Mode>(LowerTypeName<Data_Mode>()),
+            Datafile<Data_Res>(LowerTypeName<Data_Res>()),         Datafile<Data_TimeNode>(LowerTypeName<Data_TimeNode>()),
+            Datafile<Data_TimeLine>(LowerTypeName<Data_TimeLine>()), Datafile<Data_Buff>(LowerTypeName<Data_Buff>()),
+            Datafile<Data_Effect>(LowerTypeName<Data_Effect>()),   Datafile<Data_Task>(LowerTypeName<Data_Task>()),
+            Datafile<Data_Rank>(LowerTypeName<Data_Rank>()),       Datafile<UnivCfg_Univ>(LowerTypeName<UnivCfg_Univ>())};
+
+  Tables View() const {
+    Tables t;
+    std::tie(t.bgm, t.se, t.vocab, t.surname, t.profile, t.province, t.request, t.mode, t.res, t.timenode, t.timeline,
+             t.buff, t.effect, t.task, t.rank, t.univ) =
+        std::apply([](auto&... f) { return std::make_tuple(&f...); }, files);
+    return t;
+  }
+};
+
+}  // namespace
+
+Report Check(const Tables& tables) { return Checker(tables).Run(); }
+
+Report LoadAndCheck() {
+  auto loaded = std::make_unique<LoadedTables>();
+  Report loadReport;
+  std::apply(
+      [&](auto&... f) {
+        (([&] {
+           try {
+             f.Load();
+           } catch (const DataError& e) {
+             loadReport.issues.push_back({f.Name(), "", "", e.what()});
+           }
+         }()),
+         ...);
+      },
+      loaded->files);
+  if (!loadReport.Ok()) return loadReport;
+  return Check(loaded->View());
+}
+
+}  // namespace ContentCheck
+
+int RunContentCheckCommand() {
+  ContentCheck::Report report = ContentCheck::LoadAndCheck();
+  if (report.Ok()) {
+    std::printf("Content check passed: 16 tables.\n");
+    return 0;
+  }
+  std::fprintf(stderr, "Content check failed (%zu problems):\n%s", report.issues.size(), report.ToText().c_str());
+  return 1;
+}

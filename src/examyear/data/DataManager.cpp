@@ -1,0 +1,43 @@
+#include "examyear/data/DataManager.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/platform/Platform.h"
+
+std::string DataManager::SavefileDir() {
+  std::string dir = engine::Platform::DataPath();
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  return dir + "/Savefile";
+}
+
+std::string DataManager::SavefilePath(const std::string& filename) { return SavefileDir() + "/" + filename; }
+
+bool DataManager::CheckSavefileDir() {
+  std::string error;
+  if (engine::Platform::CreateFolder(SavefileDir(), &error)) return true;
+  engine::Log::Error("[GameManager.CheckSavefileDir] " + error);
+  return false;
+}
+
+std::string DataManager::Link(const std::string& file) {
+  std::string folder = engine::Platform::DataPath();
+  if (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return "\n(at <a href=\"" + folder + "\\Savefile" + "\" line=\"-1\">" + file + "</a>)";
+}
+
+bool DataManager::FileExists(const std::string& file) { return engine::Platform::Exists(file); }
+
+void DataManager::KeepAside(const std::string& file, const std::string& reason) {
+  std::string aside = file + ".broken";
+  for (int n = 2; engine::Platform::Exists(aside); ++n) aside = file + ".broken-" + std::to_string(n);
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) {
+    engine::Log::Error("[DataManager.Load] The save file " + file + " cannot be read (" + reason +
+                       ") and cannot be kept aside (" + ec.message() + "); starting from the defaults.");
+    return;
+  }
+  engine::Log::Warning("[DataManager.Load] The save file " + file + " cannot be read (" + reason +
+                       "); it is kept as " + aside + " and the game starts from the defaults.");
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Datafile<T>: one read-only data table, an ordered map from record id to
+// record in file order, loaded once from the resource "GameData/<Name>".
+//
+// Load() throws DataError naming the table and what is wrong: a missing file,
+// broken JSON, a top level that is not an object of records, a record or
+// field of the wrong type, a record id given twice.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "examyear/app/GamePath.h"
+#include "examyear/data/DataError.h"
+#include "examyear/data/JsonFields.h"
+#include "examyear/data/OrderedMap.h"
+#include "examyear/data/ResourceManager.h"
+
+// The interface of every table.
+class IData {
+ public:
+  virtual ~IData() = default;
+  virtual const std::string& Name() const = 0;
+};
+
+template <class T>
+class Datafile : public IData {
+ public:
+  explicit Datafile(std::string name) {
+    if (name.empty())
+      engine::Log::Error("The savefile name is empty ");
+    else
+      m_name = std::move(name);
+  }
+
+  OrderedMap<std::string, T> Dict;
+  const std::string& Name() const override { return m_name; }
+
+  // Reads the table's resource and fills Dict; returns the table.
+  Datafile& Load() {
+    std::string path = std::string(GamePath::DatafilePath) + m_name;
+    std::string file;
+    std::string text;
+    try {
+      text = ResourceManager::ReadTextResource(path, &file);
+    } catch (const DataError& e) {
+      throw DataError("table " + m_name + ": " + e.what());
+    }
+    return LoadFromText(text, file);
+  }
+
+  // The same mapping from text at hand (tools and tests).
+  Datafile& LoadFromText(std::string_view text, std::string_view where = {}) {
+    Dict.clear();
+    m_present.clear();
+    std::string source = "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")");
+    std::string id;
+    try {
+      JsonReader r(text);
+      auto k = r.Peek();
+      if (k != JsonReader::Kind::Object)
+        throw DataError(source + ": expected an object of records, got " + JsonReader::KindName(k));
+      auto obj = r.BeginObject();
+      while (obj.Next(id)) {
+        T record{};
+        uint64_t present = 0;
+        try {
+          present = ReadJsonRecord(r, record);
+        } catch (const JsonFieldError& e) {
+          throw DataError(source + ": record \"" + id + "\"" +
+                          (e.field.empty() ? "" : ", field \"" + e.field + "\"") + ": " + e.what());
+        }
+        if (!Dict.insert(id, std::move(record))) throw DataError(source + ": record \"" + id + "\" appears twice");
+        m_present.push_back(present);
+      }
+      r.ExpectEnd();
+    } catch (const JsonSyntaxError& e) {
+      throw DataError(source + ": JSON syntax error: " + e.what());
+    }
+    return *this;
+  }
+
+  // The record `id`; throws DataError naming the table when it is missing.
+  const T& Get(const std::string& id) const {
+    if (const T* r = Dict.find(id)) return *r;
+    throw DataError("table " + m_name + " has no record \"" + id + "\"");
+  }
+  // Whether the file gave the field for the record (omitted fields read as
+  // defaults; the content check tells the two apart where it matters).
+  bool HasField(const std::string& id, std::string_view field) const {
+    long i = Dict.index_of(id);
+    int f = JsonFieldIndex<T>(field);
+    if (i < 0 || f < 0 || static_cast<size_t>(i) >= m_present.size()) return false;
+    return (m_present[static_cast<size_t>(i)] >> f) & 1;
+  }
+
+ private:
+  std::string m_name;
+  std::vector<uint64_t> m_present;  // per record in Dict order: fields present in the file
+};
+
+// The registry name of a record type: its type name in lower case.
+template <class T>
+std::string LowerTypeName() {
+  std::string s(T::TypeName);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}

@@ -1,0 +1,187 @@
+#pragma once
+// Mapping between JSON objects and record types by field name.
+//
+// A record type lists its fields once, in declaration order:
+//   static constexpr auto Fields() {
+//     return std::make_tuple(JsonField("file", &Audio_BGM::file), ...);
+//   }
+// Reading matches members to fields by exact (case-sensitive) name, ignores
+// members that match no field and leaves omitted fields at their defaults.
+// A member of the wrong type is an error naming the field (JsonFieldError).
+// Text fields read JSON null as the empty text (optional texts as unset).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "examyear/data/JsonReader.h"
+#include "examyear/data/OrderedMap.h"
+
+// A value that does not fit its field; `field` names the member.
+class JsonFieldError : public std::runtime_error {
+ public:
+  JsonFieldError(std::string field, const std::string& message)
+      : std::runtime_error(message), field(std::move(field)) {}
+  std::string field;
+};
+
+template <class T, class M>
+struct JsonFieldDesc {
+  std::string_view name;
+  M T::*member;
+};
+template <class T, class M>
+constexpr JsonFieldDesc<T, M> JsonField(std::string_view name, M T::*member) {
+  return {name, member};
+}
+
+template <class T>
+concept JsonRecord = requires { T::Fields(); };
+
+// Number of fields of a record type.
+template <JsonRecord T>
+constexpr size_t JsonFieldCount() {
+  return std::tuple_size_v<decltype(T::Fields())>;
+}
+
+// Index of the field called `name`, or -1.
+template <JsonRecord T>
+int JsonFieldIndex(std::string_view name) {
+  int found = -1;
+  int i = 0;
+  std::apply([&](auto... f) { ((found = (found < 0 && f.name == name) ? i : found, ++i), ...); }, T::Fields());
+  return found;
+}
+
+// [SECTION] Reading values
+namespace json_detail {
+
+[[noreturn]] inline void WrongType(JsonReader::Kind got, const char* wanted) {
+  throw std::runtime_error(std::string("expected ") + wanted + ", got " + JsonReader::KindName(got));
+}
+
+inline void ReadValue(JsonReader& r, std::string& out) {
+  auto k = r.Peek();
+  if (k == JsonReader::Kind::Null) {
+    r.ReadNull();
+    out.clear();
+    return;
+  }
+  if (k != JsonReader::Kind::String) WrongType(k, "a string");
+  r.ReadString(out);
+}
+inline void ReadValue(JsonReader& r, std::optional<std::string>& out) {
+  if (r.Peek() == JsonReader::Kind::Null) {
+    r.ReadNull();
+    out.reset();
+    return;
+  }
+  std::string s;
+  ReadValue(r, s);
+  out = std::move(s);
+}
+inline void ReadValue(JsonReader& r, int32_t& out) {
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Number) WrongType(k, "an integer");
+  if (!r.ReadInt32(out)) throw std::runtime_error("expected a 32-bit integer");
+}
+inline void ReadValue(JsonReader& r, bool& out) {
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Bool) WrongType(k, "true or false");
+  out = r.ReadBool();
+}
+inline void ReadValue(JsonReader& r, std::vector<std::string>& out) {
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Array) WrongType(k, "an array of strings");
+  out.clear();
+  auto arr = r.BeginArray();
+  while (arr.Next()) {
+    auto ek = r.Peek();
+    if (ek != JsonReader::Kind::String) WrongType(ek, "an array of strings");
+    r.ReadString(out.emplace_back());
+  }
+}
+inline void ReadValue(JsonReader& r, std::map<std::string, bool>& out) {
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Object) WrongType(k, "an object of true/false values");
+  out.clear();
+  std::string key;
+  auto obj = r.BeginObject();
+  while (obj.Next(key)) {
+    bool v = false;
+    ReadValue(r, v);
+    out[key] = v;
+  }
+}
+
+}  // namespace json_detail
+
+// Reads one record object; returns the bit mask of the fields present
+// (bit i = field i). Throws JsonFieldError for a misfit member and
+// JsonSyntaxError for broken text.
+template <JsonRecord T>
+uint64_t ReadJsonRecord(JsonReader& r, T& out) {
+  static_assert(JsonFieldCount<T>() <= 64);
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Object)
+    throw JsonFieldError("", std::string("expected an object, got ") + JsonReader::KindName(k));
+  uint64_t present = 0;
+  std::string key;
+  auto obj = r.BeginObject();
+  while (obj.Next(key)) {
+    bool matched = false;
+    int i = 0;
+    std::apply(
+        [&](auto... f) {
+          (([&] {
+             if (!matched && f.name == key) {
+               matched = true;
+               try {
+                 json_detail::ReadValue(r, out.*(f.member));
+               } catch (const JsonSyntaxError&) {
+                 throw;
+               } catch (const std::exception& e) {
+                 throw JsonFieldError(std::string(f.name), e.what());
+               }
+               present |= uint64_t{1} << i;
+             }
+             ++i;
+           }()),
+           ...);
+        },
+        T::Fields());
+    if (!matched) r.Skip();
+  }
+  return present;
+}
+
+// [SECTION] Writing values (the save file and SaveJson)
+namespace json_detail {
+inline nlohmann::ordered_json ToJsonValue(const std::string& v) { return v; }
+inline nlohmann::ordered_json ToJsonValue(const std::optional<std::string>& v) {
+  return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+}
+inline nlohmann::ordered_json ToJsonValue(int32_t v) { return v; }
+inline nlohmann::ordered_json ToJsonValue(bool v) { return v; }
+inline nlohmann::ordered_json ToJsonValue(const std::vector<std::string>& v) { return v; }
+inline nlohmann::ordered_json ToJsonValue(const std::map<std::string, bool>& v) {
+  nlohmann::ordered_json o = nlohmann::ordered_json::object();
+  for (auto& [k, b] : v) o[k] = b;
+  return o;
+}
+}  // namespace json_detail
+
+template <JsonRecord T>
+nlohmann::ordered_json WriteJsonRecord(const T& record) {
+  nlohmann::ordered_json o = nlohmann::ordered_json::object();
+  std::apply([&](auto... f) { ((o[std::string(f.name)] = json_detail::ToJsonValue(record.*(f.member))), ...); },
+             T::Fields());
+  return o;
+}

@@ -1,0 +1,305 @@
+#include "examyear/data/JsonReader.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+// Appends the code point as UTF-8.
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Length of the valid UTF-8 sequence at p (lead byte >= 0x80), or 0.
+size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+  unsigned char c = p[0];
+  size_t n;
+  uint32_t min;
+  uint32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, min = 0x80, cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, min = 0x800, cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, min = 0x10000, cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (static_cast<size_t>(end - p) < n) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+}  // namespace
+
+JsonReader::JsonReader(std::string_view text)
+    : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()) {
+  if (text.size() >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) m_p += 3;
+}
+
+void JsonReader::Fail(const std::string& message) const {
+  int line = 1;
+  int column = 1;
+  for (const char* q = m_begin; q < m_p && q < m_end; ++q) {
+    if (*q == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(*q) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  throw JsonSyntaxError(message + " at line " + std::to_string(line) + ", column " + std::to_string(column), line,
+                        column);
+}
+
+void JsonReader::SkipSpace() {
+  while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+}
+
+JsonReader::Kind JsonReader::Peek() {
+  SkipSpace();
+  if (m_p >= m_end) return Kind::End;
+  switch (*m_p) {
+    case '{': return Kind::Object;
+    case '[': return Kind::Array;
+    case '"': return Kind::String;
+    case 't':
+    case 'f': return Kind::Bool;
+    case 'n': return Kind::Null;
+    default:
+      if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) return Kind::Number;
+      Fail(std::string("unexpected character '") + *m_p + "'");
+  }
+}
+
+const char* JsonReader::KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Object: return "an object";
+    case Kind::Array: return "an array";
+    case Kind::String: return "a string";
+    case Kind::Number: return "a number";
+    case Kind::Bool: return "true/false";
+    case Kind::Null: return "null";
+    case Kind::End: return "the end of the text";
+  }
+  return "?";
+}
+
+void JsonReader::Expect(char c) {
+  SkipSpace();
+  if (m_p >= m_end) Fail(std::string("expected '") + c + "' but the text ends");
+  if (*m_p != c) Fail(std::string("expected '") + c + "'");
+  ++m_p;
+}
+
+JsonReader::ObjectScope JsonReader::BeginObject() {
+  Expect('{');
+  return ObjectScope(*this);
+}
+
+JsonReader::ArrayScope JsonReader::BeginArray() {
+  Expect('[');
+  return ArrayScope(*this);
+}
+
+bool JsonReader::ObjectScope::Next(std::string& key) {
+  JsonReader& r = m_reader;
+  r.SkipSpace();
+  if (r.m_p < r.m_end && *r.m_p == '}') {
+    ++r.m_p;
+    return false;
+  }
+  if (!m_first) r.Expect(',');
+  m_first = false;
+  if (r.Peek() != Kind::String) r.Fail("expected a member name");
+  r.ReadString(key);
+  r.Expect(':');
+  return true;
+}
+
+bool JsonReader::ArrayScope::Next() {
+  JsonReader& r = m_reader;
+  r.SkipSpace();
+  if (r.m_p < r.m_end && *r.m_p == ']') {
+    ++r.m_p;
+    return false;
+  }
+  if (!m_first) r.Expect(',');
+  m_first = false;
+  if (r.Peek() == Kind::End) r.Fail("the text ends inside an array");
+  return true;
+}
+
+unsigned JsonReader::ReadHex4() {
+  if (m_end - m_p < 4) Fail("truncated \\u escape");
+  unsigned v = 0;
+  for (int i = 0; i < 4; ++i) {
+    char c = *m_p++;
+    v <<= 4;
+    if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+    else Fail("bad \\u escape");
+  }
+  return v;
+}
+
+void JsonReader::ReadString(std::string& out) {
+  Expect('"');
+  out.clear();
+  for (;;) {
+    // Copy the plain run in one go.
+    const char* run = m_p;
+    while (m_p < m_end) {
+      unsigned char c = static_cast<unsigned char>(*m_p);
+      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+      ++m_p;
+    }
+    out.append(run, static_cast<size_t>(m_p - run));
+    if (m_p >= m_end) Fail("the text ends inside a string");
+    unsigned char c = static_cast<unsigned char>(*m_p);
+    if (c == '"') {
+      ++m_p;
+      return;
+    }
+    if (c < 0x20) Fail("control character inside a string");
+    if (c >= 0x80) {
+      size_t n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_p),
+                                    reinterpret_cast<const unsigned char*>(m_end));
+      if (n == 0) Fail("invalid UTF-8 inside a string");
+      out.append(m_p, n);
+      m_p += n;
+      continue;
+    }
+    // Escape.
+    ++m_p;
+    if (m_p >= m_end) Fail("the text ends inside an escape");
+    char e = *m_p++;
+    switch (e) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        uint32_t cp = ReadHex4();
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u') Fail("lone surrogate in \\u escape");
+          m_p += 2;
+          uint32_t lo = ReadHex4();
+          if (lo < 0xDC00 || lo > 0xDFFF) Fail("lone surrogate in \\u escape");
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+          Fail("lone surrogate in \\u escape");
+        }
+        AppendUtf8(out, cp);
+        break;
+      }
+      default: Fail(std::string("bad escape '\\") + e + "'");
+    }
+  }
+}
+
+void JsonReader::ReadNumberToken(std::string_view& token) {
+  SkipSpace();
+  const char* start = m_p;
+  if (m_p < m_end && *m_p == '-') ++m_p;
+  if (m_p >= m_end) Fail("bad number");
+  if (*m_p == '0') {
+    ++m_p;
+  } else if (*m_p >= '1' && *m_p <= '9') {
+    while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+  } else {
+    Fail("bad number");
+  }
+  if (m_p < m_end && *m_p == '.') {
+    ++m_p;
+    if (m_p >= m_end || *m_p < '0' || *m_p > '9') Fail("bad number");
+    while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+  }
+  if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+    ++m_p;
+    if (m_p < m_end && (*m_p == '+' || *m_p == '-')) ++m_p;
+    if (m_p >= m_end || *m_p < '0' || *m_p > '9') Fail("bad number");
+    while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
+  }
+  token = std::string_view(start, static_cast<size_t>(m_p - start));
+}
+
+bool JsonReader::ReadInt32(int32_t& out) {
+  std::string_view token;
+  ReadNumberToken(token);
+  if (token.find_first_of(".eE") != std::string_view::npos) return false;
+  auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  return ec == std::errc() && ptr == token.data() + token.size();
+}
+
+void JsonReader::ReadLiteral(std::string_view word) {
+  SkipSpace();
+  if (static_cast<size_t>(m_end - m_p) < word.size() || std::memcmp(m_p, word.data(), word.size()) != 0)
+    Fail("bad literal");
+  m_p += word.size();
+}
+
+bool JsonReader::ReadBool() {
+  SkipSpace();
+  if (m_p < m_end && *m_p == 't') {
+    ReadLiteral("true");
+    return true;
+  }
+  ReadLiteral("false");
+  return false;
+}
+
+void JsonReader::ReadNull() { ReadLiteral("null"); }
+
+void JsonReader::Skip() {
+  std::string scratch;
+  switch (Peek()) {
+    case Kind::Object: {
+      auto obj = BeginObject();
+      while (obj.Next(scratch)) Skip();
+      break;
+    }
+    case Kind::Array: {
+      auto arr = BeginArray();
+      while (arr.Next()) Skip();
+      break;
+    }
+    case Kind::String: ReadString(scratch); break;
+    case Kind::Number: {
+      std::string_view token;
+      ReadNumberToken(token);
+      break;
+    }
+    case Kind::Bool: ReadBool(); break;
+    case Kind::Null: ReadNull(); break;
+    case Kind::End: Fail("expected a value but the text ends");
+  }
+}
+
+void JsonReader::ExpectEnd() {
+  SkipSpace();
+  if (m_p != m_end) Fail("unexpected text after the value");
+}

@@ -1,0 +1,112 @@
+#pragma once
+// ResourceManager: the one static facade through which the program reads its
+// packaged resources (paths relative to the resource roots, no extension) and
+// writes records as JSON files.
+//
+// This header holds the JSON operations (ResourceManagerJson.cpp). The
+// picture, audio and layout operations join the same class in their own
+// source file.
+//
+// [SECTION] JSON
+// - LoadJsonResources<T>(path): the text asset "<path>.json" among the
+//   resources, mapped onto T.
+// - LoadJson<T>(path): the file at `path` on the file system, mapped onto T.
+//   Non-ASCII characters may stand as themselves or as \u escapes.
+// - SaveJson(path, content): writes content as JSON text, UTF-8, non-ASCII as
+//   itself and JSON's escapes where needed, replacing the file atomically
+//   (temporary file, flush, rename). Returns false and logs an error when the
+//   write fails; the previous file is then left as it was.
+// T is a record type (JsonFields.h), an OrderedMap<std::string, record> (an
+// object of records in document order) or nlohmann::ordered_json. Loading
+// failures throw DataError naming the path, record id and field.
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "examyear/data/DataError.h"
+#include "examyear/data/JsonFields.h"
+#include "examyear/data/JsonReader.h"
+#include "examyear/data/OrderedMap.h"
+
+class ResourceManager {
+ public:
+  // [SECTION] JSON
+  template <class T>
+  static T LoadJsonResources(std::string_view path) {
+    std::string file;
+    std::string text = ReadTextResource(path, &file);
+    return FromJsonText<T>(text, file);
+  }
+  template <class T>
+  static T LoadJson(const std::string& path) {
+    return FromJsonText<T>(ReadTextFile(path), path);
+  }
+  template <class T>
+  static bool SaveJson(const std::string& path, const T& content) {
+    if constexpr (std::is_same_v<T, nlohmann::ordered_json>)
+      return WriteTextFile(path, ToJsonText(content));
+    else
+      return WriteTextFile(path, ToJsonText(WriteJsonRecord(content)));
+  }
+
+  // The text of the resource "<path>.json"; *file receives the file used.
+  // Throws DataError when it is missing or unreadable.
+  static std::string ReadTextResource(std::string_view path, std::string* file = nullptr);
+  // Throws DataError when the file is missing or unreadable.
+  static std::string ReadTextFile(const std::string& path);
+  // The save text form: indented, UTF-8 as itself, invalid UTF-8 replaced.
+  static std::string ToJsonText(const nlohmann::ordered_json& value);
+  // Atomic replace; false (and an error line) on failure.
+  static bool WriteTextFile(const std::string& path, std::string_view text);
+
+  // Maps JSON text onto T; `where` names the source in error messages.
+  template <class T>
+  static T FromJsonText(std::string_view text, std::string_view where) {
+    if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
+      try {
+        return nlohmann::ordered_json::parse(text);
+      } catch (const std::exception& e) {
+        throw DataError(std::string(where) + ": " + e.what());
+      }
+    } else {
+      T out{};
+      try {
+        JsonReader r(text);
+        Read(r, out);
+        r.ExpectEnd();
+      } catch (const JsonSyntaxError& e) {
+        throw DataError(std::string(where) + ": JSON syntax error: " + e.what());
+      } catch (const JsonFieldError& e) {
+        throw DataError(std::string(where) + (e.field.empty() ? "" : ": field \"" + e.field + "\"") + ": " +
+                        e.what());
+      }
+      return out;
+    }
+  }
+
+ private:
+  template <JsonRecord T>
+  static void Read(JsonReader& r, T& out) {
+    ReadJsonRecord(r, out);
+  }
+  template <JsonRecord V>
+  static void Read(JsonReader& r, OrderedMap<std::string, V>& out) {
+    auto k = r.Peek();
+    if (k != JsonReader::Kind::Object)
+      throw JsonFieldError("", std::string("expected an object of records, got ") + JsonReader::KindName(k));
+    std::string id;
+    auto obj = r.BeginObject();
+    while (obj.Next(id)) {
+      V record{};
+      try {
+        ReadJsonRecord(r, record);
+      } catch (const JsonFieldError& e) {
+        throw JsonFieldError("", "record \"" + id + "\"" + (e.field.empty() ? "" : ", field \"" + e.field + "\"") +
+                                     ": " + e.what());
+      }
+      if (!out.insert(id, std::move(record))) throw JsonFieldError("", "record \"" + id + "\" appears twice");
+    }
+  }
+};

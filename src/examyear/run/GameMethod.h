@@ -1,0 +1,48 @@
+#pragma once
+// GameMethod: static operations that change the current run state
+// (GameData::Status()) for a card or an award, and card-text formatting.
+// `isRefresh` asks for one refresh of the current screen after the change
+// (through Navigation); batch callers pass false and refresh once at the end.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class GameStatus;
+
+class GameMethod {
+ public:
+  // Node numbers from 1 to this belong to the run; the tutorial's records
+  // follow them in the same table.
+  static constexpr int32_t RUN_NODE_COUNT = 48;
+
+  // currentReses[res_id] += count (count may be negative); the running task
+  // counts the change. An id that is not held is refused with an error line.
+  static void AddRes(const std::string& res_id, int32_t count, bool isRefresh);
+  static void AddBuff(const std::string& buff_id, bool isRefresh);
+  static void AddScore(int32_t score, bool isRefresh);
+
+  // The inline icon tag of a resource: <sprite="ResIconSpriteAsset" name="type_id">,
+  // or "" when the resource table has no such record (the empty id included).
+  static std::string GetResIDString(const std::string& res_id);
+  // Composite formatting of caption: {0}-{2} the icons of res_a-res_c,
+  // {3}-{5} value_x-value_z in decimal; "{{" and "}}" stand for braces.
+  // A malformed or unknown placeholder is kept as written (and logged).
+  static std::string CardTextFormat(std::string_view caption, const std::string& res_a, const std::string& res_b,
+                                    const std::string& res_c, int32_t value_x, int32_t value_y, int32_t value_z);
+  // Checks a card-text template: empty when it is well formed with
+  // placeholders 0 to 5 only, else what is wrong.
+  static std::string CheckCardTextTemplate(std::string_view caption);
+
+  // Advances the run by one time node. Past the run's last node (the end of
+  // the table, and at most RUN_NODE_COUNT) isEnd is set instead.
+  static void NextTimeNode(bool isRefresh);
+
+  // [SECTION] Task operations
+  static void TaskResGoes(const std::string& res_id);
+  static void TaskTimeGoes();
+  // The running task takes a random id of pileTasks (the other fields stay).
+  static void ChangeRandomTask(bool isRefresh);
+
+  // "Tnode_" + four digits, "Res_" + four digits, ...
+  static std::string Pad4(std::string_view prefix, int32_t number);
+};

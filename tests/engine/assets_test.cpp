@@ -1,0 +1,188 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/App.h"
+#include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
+#include "engine/render/UIScaler.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string Svg(int w, int h, const char* fill) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+         "\" fill=\"" + fill + "\"/></svg>";
+}
+
+void WritePng(const fs::path& p, int w, int h) {
+  fs::create_directories(p.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+  ASSERT_EQ(IMG_SavePNG(s, p.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+// Two roots: "generated" searched before "authored".
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppConfig c;
+    c.headless = true;
+    ASSERT_TRUE(app.Init(c));
+    saved = Assets::Roots();
+    dir = fs::temp_directory_path() / ("examyear_assets_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    gen = dir / "generated";
+    src = dir / "authored";
+    WriteFile(src / "Textures/Cards/card.svg", Svg(120, 80, "#ff0000"));
+    WritePng(src / "Textures/photo.png", 30, 20);
+    WriteFile(src / "Textures/both.svg", Svg(10, 10, "#00ff00"));
+    WritePng(src / "Textures/both.png", 99, 99);
+    WritePng(gen / "Textures/shadowed.png", 7, 7);
+    WriteFile(src / "Textures/shadowed.svg", Svg(50, 50, "#0000ff"));
+    WriteFile(src / "Sprite Assets/Icons/math.svg", Svg(64, 64, "#123456"));
+    WriteFile(src / "Sprite Assets/Icons/english.svg", Svg(32, 48, "#654321"));
+    WriteFile(src / "Sprite Assets/Icons/notes.txt", "not a picture");
+    WriteFile(src / "GameData/data_res.json", "{\"Res_0001\":{\"name\":\"语文\"}}");
+    WriteFile(src / "Textures/broken.svg", "this is not svg");
+    Assets::SetRoots({gen, src});
+  }
+  void TearDown() override {
+    Assets::SetRoots(saved);
+    fs::remove_all(dir);
+  }
+  App app;
+  std::vector<fs::path> saved;
+  fs::path dir, gen, src;
+};
+
+}  // namespace
+
+TEST_F(AssetsTest, PicturesResolveByPathWithoutExtension) {
+  TexturePtr svg = Assets::Texture("Textures/Cards/card");
+  ASSERT_NE(svg, nullptr);
+  EXPECT_EQ(svg->width, 120);
+  EXPECT_EQ(svg->height, 80);
+  EXPECT_EQ(Assets::Texture("Textures/Cards/card"), svg);  // cached
+
+  TexturePtr png = Assets::Texture("Textures/photo");
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->width, 30);
+  EXPECT_FLOAT_EQ(png->designHeight, 20);
+
+  // SVG before PNG in one folder; the generated root before the authored one.
+  EXPECT_EQ(Assets::Texture("Textures/both")->width, 10);
+  EXPECT_EQ(Assets::Texture("Textures/shadowed")->width, 7);
+
+  SpritePtr sp = Assets::Sprite("Textures/Cards/card");
+  ASSERT_NE(sp, nullptr);
+  EXPECT_EQ(sp->name, "card");
+  EXPECT_FLOAT_EQ(sp->width, 120);
+  EXPECT_FLOAT_EQ(sp->height, 80);
+}
+
+TEST_F(AssetsTest, SvgIsRasterisedAtThePixelsPerUnit) {
+  UIScaler::Main().SetScreenSize(2160, 3840);  // two pixels per unit
+  TexturePtr t = Assets::Texture("Textures/Cards/card");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, 240);
+  EXPECT_EQ(t->height, 160);
+  EXPECT_FLOAT_EQ(t->designWidth, 120);  // native size stays in design units
+  EXPECT_FLOAT_EQ(t->designHeight, 80);
+  UIScaler::Main().SetScreenSize(1080, 1920);
+  EXPECT_EQ(Assets::Texture("Textures/Cards/card")->width, 120);  // redrawn for the new scale
+}
+
+TEST_F(AssetsTest, MissingOrUnsafePicturesAreNoneWithOneWarning) {
+  Log::Capture log;
+  for (const char* path : {"Textures/nothing", "Textures/", "", "Textures/broken"}) {
+    EXPECT_EQ(Assets::Texture(path), nullptr) << path;
+    EXPECT_EQ(Assets::Texture(path), nullptr) << path;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4u);  // once per path, not per call
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Textures/nothing"));
+  // Nothing outside the roots is reachable.
+  WriteFile(dir / "outside.svg", Svg(5, 5, "#ffffff"));
+  EXPECT_EQ(Assets::Texture("../outside"), nullptr);
+  EXPECT_EQ(Assets::Texture((dir / "outside").string()), nullptr);
+  EXPECT_EQ(Assets::Sprite("Textures/nothing"), nullptr);
+}
+
+TEST_F(AssetsTest, SpriteSetsNameEachPictureByItsStem) {
+  engine::SpriteSet* set = Assets::SpriteSet("Sprite Assets/Icons");
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(Assets::SpriteSet("Sprite Assets/Icons"), set);
+  EXPECT_EQ(set->Names(), (std::vector<std::string>{"english", "math"}));  // the .txt is no sprite
+  SpritePtr eng = set->Find("english");
+  ASSERT_NE(eng, nullptr);
+  EXPECT_FLOAT_EQ(eng->width, 32);
+  EXPECT_FLOAT_EQ(eng->height, 48);
+  EXPECT_EQ(set->Find("physics"), nullptr);
+  Log::Capture log;
+  EXPECT_EQ(Assets::SpriteSet("Sprite Assets/Nothing"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Sprite Assets/Nothing"));
+}
+
+TEST_F(AssetsTest, TextAssetsReadWholeAndMissingIsNone) {
+  auto text = Assets::Text("GameData/data_res");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, "{\"Res_0001\":{\"name\":\"语文\"}}");
+  EXPECT_FALSE(Assets::Text("GameData/data_none").has_value());
+  EXPECT_FALSE(Assets::Text("../GameData/data_res").has_value());
+}
+
+TEST_F(AssetsTest, LayoutsInstantiateAsIndependentLastChildren) {
+  int built = 0;
+  Assets::RegisterLayout("Prefabs/Windows/Window_Test", [&built] {
+    auto v = std::make_unique<View>("Window_Test");
+    v->CreateChild("Title");
+    ++built;
+    return v;
+  });
+  View* parent = app.GetScene().Root()->CreateChild("Layer");
+  parent->CreateChild("Existing");
+  View* a = Assets::Instantiate("Prefabs/Windows/Window_Test", parent);
+  View* b = Assets::Instantiate("Prefabs/Windows/Window_Test", parent);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(built, 2);
+  ASSERT_EQ(parent->ChildCount(), 3u);
+  EXPECT_EQ(parent->Child(1), a);
+  EXPECT_EQ(parent->Child(2), b);
+  a->Find("Title")->SetName("Changed");
+  EXPECT_NE(b->Find("Title"), nullptr);  // b has its own subtree
+
+  Log::Capture log;
+  EXPECT_EQ(Assets::Instantiate("Prefabs/Windows/Window_Missing", parent), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefabs/Windows/Window_Missing"));
+  EXPECT_EQ(Assets::Instantiate("Prefabs/Windows/Window_Test", nullptr), nullptr);
+  Assets::RegisterLayout("Prefabs/Windows/Window_Empty", [] { return std::unique_ptr<View>(); });
+  EXPECT_EQ(Assets::Instantiate("Prefabs/Windows/Window_Empty", parent), nullptr);
+  EXPECT_EQ(parent->ChildCount(), 3u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+}
+
+TEST(AssetsRoots, TheAuthoredResourcesAreFound) {
+  AppConfig c;
+  c.headless = true;
+  App app;
+  ASSERT_TRUE(app.Init(c));
+  engine::SpriteSet* icons = Assets::SpriteSet("Sprite Assets/ResIconSpriteAsset");
+  ASSERT_NE(icons, nullptr);
+  EXPECT_NE(icons->Find("math"), nullptr);
+  EXPECT_NE(Assets::Texture("Textures/Profiles/ui_profile_default"), nullptr);
+}

@@ -1,0 +1,268 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/log/Log.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/IOpacity.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/UIScaler.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// A plain filled quad over the view's rectangle.
+struct Fill : Graphic {
+  TexturePtr texture;
+  explicit Fill(Color c) { color = c; }
+  void Draw(DrawContext& ctx) override { ctx.DrawLocalQuad(texture.get(), ctx.localRect, 0, 0, 1, 1, color); }
+};
+
+struct Fade : Component, IOpacity {
+  float alpha;
+  explicit Fade(float a) : alpha(a) {}
+  float Alpha() const override { return alpha; }
+};
+
+// Pixel (x, y) of an RGBA32 surface, y down.
+SDL_Color At(SDL_Surface* s, int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void ExpectColor(SDL_Color got, int r, int g, int b, const char* where) {
+  EXPECT_NEAR(got.r, r, 3) << where;
+  EXPECT_NEAR(got.g, g, 3) << where;
+  EXPECT_NEAR(got.b, b, 3) << where;
+}
+
+View* Box(View* parent, const char* name, Vec2 pos, Vec2 size, Color c) {
+  View* v = parent->CreateChild(name);
+  v->Rect().Place({0, 0}, size, pos);
+  v->Rect().pivot = {0.5f, 0.5f};
+  v->AddComponent<Fill>(c);
+  return v;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppConfig c;
+    c.headless = true;
+    ASSERT_TRUE(app.Init(c));
+  }
+  App app;
+};
+
+}  // namespace
+
+TEST(UIScaler, MatchRuleFollowsTheScreenRatio) {
+  struct Case {
+    int w, h;
+    float authored, match;
+  } cases[] = {
+      {1080, 1920, 0.3f, 0.3f},  // 0.5625 keeps the authored factor
+      {1080, 2340, 0.3f, 0.0f},  // ~0.46 matches width
+      {1536, 2048, 0.3f, 1.0f},  // 0.75 matches height
+      {600, 1000, 0.3f, 0.3f},   // exactly 0.6 keeps it
+      {500, 1000, 0.7f, 0.7f},   // exactly 0.5 keeps it
+      {601, 1000, 0.3f, 1.0f},
+      {499, 1000, 0.3f, 0.0f},
+  };
+  for (const Case& k : cases)
+    EXPECT_FLOAT_EQ(UIScaler::MatchForScreen(k.w, k.h, k.authored), k.match) << k.w << "x" << k.h;
+}
+
+TEST(UIScaler, CanvasGrowsInTheUnmatchedDirection) {
+  struct Case {
+    int w, h;
+    float match, scale, canvasW, canvasH;
+  } cases[] = {
+      {1080, 1920, 0.5f, 1.0f, 1080, 1920},
+      {540, 960, 0.5f, 0.5f, 1080, 1920},
+      {1080, 2340, 0.0f, 1.0f, 1080, 2340},
+      {1536, 2048, 1.0f, 2048.0f / 1920, 1440, 1920},
+      // Halfway in log space: the geometric mean of the two scales.
+      {2160, 1920, 0.5f, 1.41421356f, 2160 / 1.41421356f, 1920 / 1.41421356f},
+  };
+  for (const Case& k : cases) {
+    UIScaler s({1080, 1920}, k.match);
+    s.SetScreenSize(k.w, k.h);
+    EXPECT_NEAR(s.PixelsPerUnit(), k.scale, 1e-4) << k.w << "x" << k.h;
+    EXPECT_NEAR(s.CanvasSize().x, k.canvasW, 0.05) << k.w << "x" << k.h;
+    EXPECT_NEAR(s.CanvasSize().y, k.canvasH, 0.05) << k.w << "x" << k.h;
+  }
+}
+
+TEST(UIScaler, WindowAndDesignMapBothWaysWithYFlipped) {
+  UIScaler s({1080, 1920}, 0.0f);
+  s.SetScreenSize(540, 1170);  // scale 0.5, canvas 1080 x 2340
+  Vec2 d = s.WindowToDesign({0, 0});
+  EXPECT_NEAR(d.x, 0, 1e-3);
+  EXPECT_NEAR(d.y, 2340, 1e-3);  // the window's top-left is the canvas's top
+  d = s.WindowToDesign({270, 1170});
+  EXPECT_NEAR(d.x, 540, 1e-3);
+  EXPECT_NEAR(d.y, 0, 1e-3);
+  Vec2 w = s.DesignToWindow(s.WindowToDesign({123.5f, 456.25f}));
+  EXPECT_NEAR(w.x, 123.5f, 1e-3);
+  EXPECT_NEAR(w.y, 456.25f, 1e-3);
+  // A minimised window (0 x 0) keeps the last usable mapping.
+  s.SetScreenSize(0, 0);
+  EXPECT_NEAR(s.PixelsPerUnit(), 0.5f, 1e-6);
+}
+
+TEST_F(RenderTest, QuadsLandWhereTheTreePutsThemWithRotationTiltAndAlpha) {
+  View* root = app.GetScene().Root();
+  // Plain: red 200 x 100 centred at (300, 1700) design, i.e. pixel y = 220.
+  Box(root, "Plain", {300, 1700}, {200, 100}, Color::FromRGB(0xFF0000));
+  // Rotated 90 degrees: a 400 x 40 bar becomes 40 wide, 400 tall.
+  View* rot = Box(root, "Rotated", {800, 1500}, {400, 40}, Color::FromRGB(0x00FF00));
+  rot->Rect().localEulerAngles = {0, 0, 90};
+  // Tilted 60 degrees about y: a 400 wide card shows 200 wide.
+  View* tilt = Box(root, "Tilted", {540, 900}, {400, 300}, Color::FromRGB(0x0000FF));
+  tilt->Rect().localEulerAngles = {0, 60, 0};
+  // Half alpha from a fading ancestor, white over the black clear colour.
+  View* group = root->CreateChild("Group");
+  group->Rect().Stretch();
+  group->AddComponent<Fade>(0.5f);
+  Box(group, "Half", {540, 300}, {200, 200}, Color::White());
+  // Fully faded subtree: not drawn at all.
+  View* gone = root->CreateChild("Gone");
+  gone->Rect().Stretch();
+  gone->AddComponent<Fade>(0.0f);
+  Box(gone, "Hidden", {100, 100}, {100, 100}, Color::White());
+  // An inactive view draws nothing.
+  Box(root, "Inactive", {1000, 100}, {100, 100}, Color::White())->SetActive(false);
+
+  ASSERT_TRUE(app.Screenshot(EXAMYEAR_TEST_OUTPUT_DIR "/render_quads.png"));
+  SDL_Surface* s = app.Capture();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->w, 1080);
+  ASSERT_EQ(s->h, 1920);
+  ExpectColor(At(s, 300, 220), 255, 0, 0, "plain centre");
+  ExpectColor(At(s, 300 - 95, 220 - 45), 255, 0, 0, "plain inside corner");
+  ExpectColor(At(s, 300 - 105, 220), 0, 0, 0, "plain left of edge");
+  ExpectColor(At(s, 300, 220 + 55), 0, 0, 0, "plain below edge");
+  // Rotated bar: 420 px up its long side, narrow across.
+  ExpectColor(At(s, 800, 420 - 190), 0, 255, 0, "rotated top end");
+  ExpectColor(At(s, 800 + 30, 420), 0, 0, 0, "rotated beside");
+  // Tilt foreshortens: inside at +-95, outside at +-110.
+  ExpectColor(At(s, 540 + 95, 1020), 0, 0, 255, "tilted inside");
+  ExpectColor(At(s, 540 + 110, 1020), 0, 0, 0, "tilted outside");
+  ExpectColor(At(s, 540, 1020 + 145), 0, 0, 255, "tilted keeps height");
+  ExpectColor(At(s, 540, 1620), 128, 128, 128, "half alpha");
+  ExpectColor(At(s, 100, 1820), 0, 0, 0, "faded out");
+  ExpectColor(At(s, 1000, 1820), 0, 0, 0, "inactive");
+  SDL_FreeSurface(s);
+}
+
+TEST_F(RenderTest, LaterSiblingsDrawOverEarlierOnesAndGeometryIsBatched) {
+  View* root = app.GetScene().Root();
+  Box(root, "Under", {540, 960}, {300, 300}, Color::FromRGB(0xFF0000));
+  View* over = Box(root, "Over", {540, 960}, {100, 100}, Color::FromRGB(0x00FF00));
+  Box(over, "Child", {50, 50}, {20, 20}, Color::FromRGB(0x0000FF));  // centre of Over
+  SDL_Surface* s = app.Capture();
+  ASSERT_NE(s, nullptr);
+  ExpectColor(At(s, 540, 960), 0, 0, 255, "child on top");
+  ExpectColor(At(s, 540 + 30, 960), 0, 255, 0, "later sibling over earlier");
+  ExpectColor(At(s, 540 + 100, 960), 255, 0, 0, "earlier sibling");
+  SDL_FreeSurface(s);
+  // Three untextured quads in a row share one call.
+  EXPECT_EQ(app.GetRenderer().LastStats().quads, 3);
+  EXPECT_EQ(app.GetRenderer().LastStats().geometryCalls, 1);
+}
+
+TEST_F(RenderTest, MeshIndicesOutOfRangeAreRefused) {
+  struct BadMesh : Graphic {
+    void Draw(DrawContext& ctx) override {
+      Vertex v[3] = {{{0, 0}, Color::White(), {0, 0}}, {{500, 0}, Color::White(), {0, 0}},
+                     {{0, 500}, Color::White(), {0, 0}}};
+      int idx[3] = {0, 1, 7};
+      ctx.DrawMesh(nullptr, v, 3, idx, 3);
+      int good[3] = {0, 1, 2};
+      ctx.DrawMesh(nullptr, v, 3, good, 3);
+    }
+  };
+  app.GetScene().Root()->CreateChild("Mesh")->AddComponent<BadMesh>();
+  Log::Capture log;
+  SDL_Surface* s = app.Capture();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "index out of range"));
+  ExpectColor(At(s, 50, 1920 - 50), 255, 255, 255, "good mesh drawn");
+  SDL_FreeSurface(s);
+  EXPECT_EQ(app.GetRenderer().LastStats().meshes, 1);
+}
+
+TEST_F(RenderTest, CjkTextRendersAndIsCachedPerFontAndString) {
+  Font* font = Fonts::Get(48, false);
+  ASSERT_NE(font, nullptr) << "the CJK font is missing";
+  EXPECT_EQ(Fonts::Get(48, false), font);
+  Font* bold = Fonts::Get(48, true);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_NE(bold, font);
+  auto face = Fonts::Face(false);
+  ASSERT_TRUE(face.has_value());
+
+  // Wide glyphs: two CJK characters are about two ems wide.
+  EXPECT_NEAR(font->MeasureWidth("高考"), 96, 8);
+  EXPECT_GT(font->LineHeight(), 48);
+  EXPECT_EQ(font->MeasureWidth(""), 0);
+
+  TexturePtr t = TextCache::Get(font, "高考加油");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(TextCache::Get(font, "高考加油"), t);
+  EXPECT_NE(TextCache::Get(bold, "高考加油"), t);
+  EXPECT_EQ(TextCache::Get(font, ""), nullptr);
+
+  // Drawn white on black: the glyphs cover a fair share of their box.
+  struct Text : Graphic {
+    TexturePtr tex;
+    void Draw(DrawContext& ctx) override { ctx.DrawLocalQuad(tex.get(), ctx.localRect, 0, 0, 1, 1, color); }
+  };
+  View* v = app.GetScene().Root()->CreateChild("Text");
+  v->Rect().Place({0, 0}, {t->designWidth, t->designHeight}, {0, 0});
+  v->AddComponent<Text>()->tex = t;
+  SDL_Surface* s = app.Capture();
+  ASSERT_NE(s, nullptr);
+  int lit = 0;
+  for (int y = 1920 - t->height; y < 1920; ++y)
+    for (int x = 0; x < t->width; ++x)
+      if (At(s, x, y).r > 128) ++lit;
+  SDL_FreeSurface(s);
+  EXPECT_GT(lit, t->width * t->height / 10);
+}
+
+TEST_F(RenderTest, TextCacheDropsTheLeastRecentlyUsedLine) {
+  Font* font = Fonts::Get(32, false);
+  ASSERT_NE(font, nullptr);
+  size_t old = TextCache::Capacity();
+  TextCache::Clear();
+  TextCache::SetCapacity(2);
+  TexturePtr a = TextCache::Get(font, "一");
+  TexturePtr b = TextCache::Get(font, "二");
+  EXPECT_EQ(TextCache::Get(font, "一"), a);  // "一" is now the most recent
+  TextCache::Get(font, "三");                // evicts "二"
+  EXPECT_EQ(TextCache::Size(), 2u);
+  EXPECT_EQ(TextCache::Get(font, "一"), a);
+  EXPECT_NE(TextCache::Get(font, "二"), b);  // made again
+  TextCache::SetCapacity(old);
+}
+
+TEST_F(RenderTest, FontsFollowThePixelsPerUnit) {
+  Font* atOne = Fonts::Get(40, false);
+  ASSERT_NE(atOne, nullptr);
+  UIScaler& sc = UIScaler::Main();
+  sc.SetScreenSize(540, 960);  // half scale
+  Font* atHalf = Fonts::Get(40, false);
+  ASSERT_NE(atHalf, nullptr);
+  EXPECT_EQ(atHalf->PixelSize(), 20);
+  EXPECT_EQ(atOne->PixelSize(), 40);
+  // Measured in design units, the same text is about as wide at both scales.
+  EXPECT_NEAR(atHalf->MeasureWidth("考试"), atOne->MeasureWidth("考试"), 4);
+  sc.SetScreenSize(1080, 1920);
+}

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -82,8 +83,16 @@ TEST(App, StepRunsTheFrameInItsFixedOrder) {
     g_order.push_back("Deferred@" + std::to_string(Time::Now()));
     View::Destroy(v);
   });
+  float tweened = 0;
+  Tweens::To<float>([&] { return tweened; }, [&](float x) {
+    tweened = x;
+    g_order.push_back("Tween");
+  }, 1.0f, 10.0f);
   app.Step(0.5f, false);
-  EXPECT_EQ(g_order, (std::vector<std::string>{"Update", "net", "audio", "LateUpdate"}));
+  EXPECT_EQ(g_order, (std::vector<std::string>{"Update", "Tween", "net", "audio", "LateUpdate"}));
+  EXPECT_GT(tweened, 0.0f);  // advanced by this frame's dt, not finished
+  EXPECT_LT(tweened, 1.0f);
+  Tweens::Clear();
   g_order.clear();
   app.Step(0.25f, false);
   // The deferred call sees the advanced clock and runs before the update;

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 namespace {
@@ -127,6 +128,7 @@ void App::Shutdown() {
   m_scene.reset();
   Scene::FlushDestroyed();
   Deferred::Clear();
+  Tweens::Clear();
   m_services.clear();
   m_eventHandlers.clear();
   Fonts::Clear();
@@ -182,6 +184,7 @@ void App::Step(float dt, bool draw) {
   Time::Advance(dt);
   Deferred::Update();
   m_scene->Update();
+  Tweens::Update(dt);
   for (size_t i = 0; i < m_services.size(); ++i) {
     auto fn = m_services[i].fn;  // a service may remove itself
     if (fn) fn();

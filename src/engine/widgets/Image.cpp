@@ -57,7 +57,14 @@ void Sliced(const Rect& r, const Uv& uv, Vec2 spriteSize, ImageBorder b, Color c
 Vec2 SquareBoundary(float angle) {
   float cx = std::cos(angle), cy = std::sin(angle);
   float m = std::max(std::fabs(cx), std::fabs(cy));
-  return {0.5f + 0.5f * cx / m, 0.5f + 0.5f * cy / m};
+  // Snap the rounding of cos/sin, so edges meet the rectangle's exactly.
+  auto unit = [](float t) {
+    float n = 0.5f + 0.5f * t;
+    for (float exact : {0.0f, 0.5f, 1.0f})
+      if (std::fabs(n - exact) < 1e-5f) return exact;
+    return n;
+  };
+  return {unit(cx / m), unit(cy / m)};
 }
 
 void Radial(const Rect& r, const Uv& uv, FillOrigin origin, float amount, bool clockwise, Color c,

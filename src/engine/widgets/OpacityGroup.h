@@ -21,6 +21,7 @@ class OpacityGroup : public Component, public IOpacity {
   bool blocksRaycasts = true;
 
   float Alpha() const override { return alpha; }
+  void SetAlpha(float a) { alpha = a; }  // for fade tweens
   bool BlocksRaycasts() const { return blocksRaycasts; }
   bool Interactable() const { return interactable; }
 

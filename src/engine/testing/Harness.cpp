@@ -1,0 +1,75 @@
+#include "engine/testing/Harness.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/time/Deferred.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine::testing {
+
+Harness::Harness(std::string outputDir)
+    : m_outputDir(std::move(outputDir)), m_log(std::make_unique<Log::Capture>()) {}
+
+Harness::~Harness() {
+  m_app.reset();
+  Tweens::Clear();
+  Deferred::Clear();
+}
+
+bool Harness::Boot(AppConfig config) {
+  if (m_app) return Fail("[Harness.Boot] already booted");
+  config.headless = true;
+  config.manualClock = true;
+  Tweens::Clear();
+  Deferred::Clear();
+  auto app = std::make_unique<App>();
+  if (!app->Init(config)) return Fail("[Harness.Boot] the app did not start");
+  Time::Reset();
+  m_app = std::move(app);
+  return true;
+}
+
+void Harness::Step(float dt, bool draw) { m_app->Step(dt, draw); }
+
+void Harness::Advance(float seconds, float frameStep) {
+  if (!(frameStep > 0)) frameStep = 1.0f / 60.0f;
+  if (!(seconds > 0)) {
+    Step(0);
+    return;
+  }
+  // Whole steps, the last one taking the remainder (tolerant of float noise).
+  const int full = static_cast<int>(std::floor(seconds / frameStep + 1e-4f));
+  float rest = seconds - static_cast<float>(full) * frameStep;
+  for (int k = 0; k < full; ++k) Step(frameStep);
+  if (rest > frameStep * 1e-3f) Step(rest);
+}
+
+View* Harness::FindView(std::string_view path) const {
+  View* root = m_app->GetScene().Root();
+  if (View* v = root->Find(path)) return v;
+  // Also accept a path that starts with the root's own name.
+  std::string prefix = root->Name() + "/";
+  if (path.substr(0, prefix.size()) == prefix) return root->Find(path.substr(prefix.size()));
+  return path == root->Name() ? root : nullptr;
+}
+
+bool Harness::Fail(std::string message) {
+  m_lastError = std::move(message);
+  Log::Error(m_lastError);
+  return false;
+}
+
+std::string Harness::Screenshot(std::string_view name) {
+  std::error_code ec;
+  std::filesystem::create_directories(m_outputDir, ec);
+  std::string path = m_outputDir + "/" + std::string(name) + ".png";
+  if (!m_app->Screenshot(path)) {
+    Fail("[Harness.Screenshot] could not save " + path);
+    return "";
+  }
+  return path;
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,106 @@
+#include "engine/widgets/Label.h"
+
+#include <algorithm>
+
+#include "engine/render/Fonts.h"
+#include "engine/render/TextCache.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+
+void Label::SetText(std::string_view text) {
+  if (text == m_text && m_display == m_text) return;
+  m_text = std::string(text);
+  m_display = m_text;
+  Invalidate();
+}
+
+Font* Label::GetFont() const { return Fonts::Get(fontSize, bold); }
+
+float Label::LineHeight() const {
+  Font* f = GetFont();
+  return f ? f->LineHeight() : fontSize * 1.2f;
+}
+
+float Label::Measure(std::string_view piece) const {
+  Font* f = GetFont();
+  return f ? f->MeasureWidth(piece) : 0;
+}
+
+const std::vector<Label::Line>& Label::Lines() {
+  Rect r = GetView() ? GetView()->LocalRect() : Rect{};
+  LayoutKey key{GetFont(), r.width, r.height, lineSpacing, wrap, truncate, alignment};
+  if (key == m_layoutKey) return m_lines;
+  m_layoutKey = key;
+  auto wrapped = WrapText(m_display, r.width, wrap, [this](std::string_view s) { return Measure(s); });
+  const float lh = LineHeight();
+  if (truncate) wrapped.resize(LinesThatFit(wrapped.size(), lh, lineSpacing, r.height));
+  std::vector<float> widths;
+  for (auto& l : wrapped) widths.push_back(l.width);
+  auto places = PlaceLines(widths, lh, lineSpacing, r, alignment);
+  m_lines.clear();
+  for (size_t k = 0; k < wrapped.size(); ++k) m_lines.push_back({wrapped[k].begin, wrapped[k].end, widths[k], places[k]});
+  return m_lines;
+}
+
+Vec2 Label::PreferredSize(float maxWidth) {
+  auto lines = WrapText(m_display, maxWidth, maxWidth > 0, [this](std::string_view s) { return Measure(s); });
+  float w = 0;
+  for (auto& l : lines) w = std::max(w, l.width);
+  float lh = LineHeight();
+  return {w, lh + lh * lineSpacing * static_cast<float>(lines.size() - 1)};
+}
+
+Vec2 Label::CaretPosition(size_t offset) {
+  const auto& lines = Lines();
+  offset = std::min(offset, m_display.size());
+  const float lh = LineHeight();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const Line& l = lines[k];
+    bool last = k + 1 == lines.size();
+    if (offset < l.begin) continue;
+    if (offset > l.end && !last && offset >= lines[k + 1].begin) continue;
+    size_t at = std::min(offset, l.end);
+    return {l.topLeft.x + Measure(std::string_view(m_display).substr(l.begin, at - l.begin)), l.topLeft.y - lh};
+  }
+  return {0, 0};
+}
+
+void Label::DrawRun(DrawContext& ctx, std::string_view text, Vec2 topLeft, Color tint) {
+  Font* font = GetFont();
+  if (!font || text.empty()) return;
+  TexturePtr tex = TextCache::Get(font, text);
+  if (!tex) return;
+  const float ppu = font->PixelsPerUnit() > 0 ? font->PixelsPerUnit() : 1;
+  const float w = static_cast<float>(tex->width) / ppu, h = static_cast<float>(tex->height) / ppu;
+  // The glyph box is centred in the line box.
+  float top = topLeft.y - (LineHeight() - h) / 2;
+  Vec3 c[4] = {ctx.world.TransformPoint({topLeft.x, top - h, 0}), ctx.world.TransformPoint({topLeft.x, top, 0}),
+               ctx.world.TransformPoint({topLeft.x + w, top, 0}), ctx.world.TransformPoint({topLeft.x + w, top - h, 0})};
+  ctx.DrawQuad(tex.get(), c, 0, 0, 1, 1, tint);
+}
+
+void Label::DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset, bool) {
+  DrawRun(ctx, std::string_view(m_display).substr(line.begin, line.end - line.begin), line.topLeft + offset, tint);
+}
+
+void Label::Draw(DrawContext& ctx) {
+  Color tint = color;
+  tint.a *= ctx.alpha;
+  if (tint.a <= 0 || m_display.empty()) return;
+  const auto& lines = Lines();
+  if (effect != Effect::None) {
+    Color ec = effectColor;
+    ec.a *= ctx.alpha * color.a;
+    if (effect == Effect::Shadow) {
+      for (const auto& l : lines) DrawLine(ctx, l, ec, effectDistance, true);
+    } else {
+      const float d = std::fabs(effectDistance.x);
+      for (Vec2 o : {Vec2{d, d}, Vec2{-d, d}, Vec2{d, -d}, Vec2{-d, -d}})
+        for (const auto& l : lines) DrawLine(ctx, l, ec, o, true);
+    }
+  }
+  for (const auto& l : lines) DrawLine(ctx, l, tint, {0, 0}, false);
+}
+
+}  // namespace engine

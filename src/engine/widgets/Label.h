@@ -1,0 +1,90 @@
+#pragma once
+// Label: a block of text in the view's rectangle.
+// - The font is the CJK face at fontSize design pixels (regular or bold),
+//   rasterised for the current window scale, so text stays sharp.
+// - Lines break at the rectangle's width when wrap is set (CJK rules, see
+//   TextLayout.h), else run past it; '\n' always breaks.
+// - Lines are placed by alignment (9-way) with lineSpacing x the font's
+//   line height between them. With truncate, lines below the rectangle are
+//   dropped (the first line always shows); otherwise they overflow.
+// - effect draws an outline or a drop shadow in effectColor under the text.
+// - Labels do not catch touches by default (raycastTarget = false), so a
+//   button's caption lets the tap through to the button.
+// Layout is cached and redone when the text, font, size or rectangle change.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Graphic.h"
+#include "engine/widgets/TextLayout.h"
+
+namespace engine {
+
+class Font;
+
+class Label : public Graphic {
+ public:
+  enum class Effect { None, Outline, Shadow };
+  struct Line {
+    size_t begin = 0, end = 0;  // byte range of the displayed text
+    float width = 0;
+    Vec2 topLeft;               // local space, y up
+  };
+
+  float fontSize = 36;
+  bool bold = false;
+  TextAlign alignment = TextAlign::UpperLeft;
+  bool wrap = true;
+  bool truncate = false;
+  float lineSpacing = 1;
+  Effect effect = Effect::None;
+  Color effectColor{0, 0, 0, 0.5f};
+  Vec2 effectDistance{2, -2};  // shadow offset; the outline's thickness is its x
+
+  Label() { raycastTarget = false; }
+  explicit Label(std::string_view text) : Label() { SetText(text); }
+
+  virtual void SetText(std::string_view text);
+  // The text as set (markup included for a rich label).
+  const std::string& Text() const { return m_text; }
+  // The text shown, without markup.
+  const std::string& DisplayText() const { return m_display; }
+
+  Font* GetFont() const;
+  float LineHeight() const;
+  // The lines as laid out in the view's present rectangle.
+  const std::vector<Line>& Lines();
+  // Width of the widest line and height of all lines, for a given wrap
+  // width (0: no wrapping).
+  Vec2 PreferredSize(float maxWidth = 0);
+  // Bottom-left of a caret standing before the byte `offset` of the
+  // displayed text, in local space; the caret is LineHeight() tall.
+  Vec2 CaretPosition(size_t offset);
+
+  void Draw(DrawContext& ctx) override;
+
+ protected:
+  // Width of a piece of the displayed text (a sub-view of m_display).
+  virtual float Measure(std::string_view piece) const;
+  // Draws one laid-out line moved by offset; effectPass is the outline or
+  // shadow under the text, drawn all in tint.
+  virtual void DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset, bool effectPass);
+  void DrawRun(DrawContext& ctx, std::string_view text, Vec2 topLeft, Color tint);
+  void Invalidate() { m_layoutKey = {}; }
+
+  std::string m_text;
+  std::string m_display;
+
+ private:
+  struct LayoutKey {
+    const Font* font = nullptr;
+    float width = -1, height = -1, lineSpacing = 0;
+    bool wrap = false, truncate = false;
+    TextAlign alignment = TextAlign::UpperLeft;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey m_layoutKey;
+  std::vector<Line> m_lines;
+};
+
+}  // namespace engine

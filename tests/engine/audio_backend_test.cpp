@@ -43,9 +43,14 @@ fs::path WriteTestWav(const std::string& name, double seconds, int rate) {
   return file;
 }
 
+// The suite runs on SDL's dummy driver even when the runner did not ask
+// for it (never on a real sound card).
+void UseDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+
 class AudioBackend : public ::testing::Test {
  protected:
   void SetUp() override {
+    UseDummyDriver();
     Log::SetQuiet(true);
     ASSERT_TRUE(Audio::Open()) << "the dummy driver should open";
   }
@@ -324,6 +329,7 @@ TEST(AudioSilent, NoDeviceRunsSilentWithWorkingSources) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_AUDIODRIVER");
+  UseDummyDriver();
   // Reopened later, the same clip decodes for the device and plays.
   if (Audio::Open()) {
     EXPECT_NE(clip->Chunk(), nullptr);

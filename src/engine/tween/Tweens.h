@@ -32,6 +32,13 @@ concept HasAlpha = requires(T& t, float a) {
   t.SetAlpha(a);
 };
 
+// An opacity kept in a public `alpha` field (the opacity group's).
+template <class T>
+concept HasAlphaField = requires(T& t) {
+  { t.alpha } -> std::convertible_to<float>;
+  t.alpha = 1.0f;
+} && !HasAlpha<T>;
+
 class Tweens {
  public:
   // [SECTION] Frame update and control
@@ -89,6 +96,17 @@ class Tweens {
   static TweenerPtr<float> Fade(T* target, float alpha, float duration) {
     auto t = std::make_shared<Tweener<float>>([target] { return float(target->Alpha()); },
                                               [target](float a) { target->SetAlpha(a); }, alpha, duration);
+    if constexpr (std::is_base_of_v<Object, T>)
+      t->SetTarget(static_cast<const Object*>(target));
+    else
+      t->SetTarget(static_cast<const void*>(target));
+    Play(t);
+    return t;
+  }
+  template <HasAlphaField T>
+  static TweenerPtr<float> Fade(T* target, float alpha, float duration) {
+    auto t = std::make_shared<Tweener<float>>([target] { return float(target->alpha); },
+                                              [target](float a) { target->alpha = a; }, alpha, duration);
     if constexpr (std::is_base_of_v<Object, T>)
       t->SetTarget(static_cast<const Object*>(target));
     else

@@ -7,6 +7,8 @@
 // - blocksRaycasts = false lets touches pass through the subtree's targets
 //   to whatever lies behind.
 // A disabled group has no effect.
+#include "engine/input/TouchBlocker.h"
+#include "engine/input/TouchBlocker.h"
 #include "engine/render/IOpacity.h"
 #include "engine/scene/Component.h"
 
@@ -14,7 +16,7 @@ namespace engine {
 
 class View;
 
-class OpacityGroup : public Component, public IOpacity {
+class OpacityGroup : public Component, public IOpacity, public ITouchBlocker {
  public:
   float alpha = 1;
   bool interactable = true;
@@ -22,8 +24,8 @@ class OpacityGroup : public Component, public IOpacity {
 
   float Alpha() const override { return alpha; }
   void SetAlpha(float a) { alpha = a; }  // for fade tweens
-  bool BlocksRaycasts() const { return blocksRaycasts; }
-  bool Interactable() const { return interactable; }
+  bool BlocksRaycasts() const override { return blocksRaycasts; }
+  bool Interactable() const override { return interactable; }
 
   // The product of the alpha of the enabled groups on the view and above it.
   static float AlphaAt(const View* view);

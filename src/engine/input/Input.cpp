@@ -1,0 +1,359 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/input/Raycast.h"
+#include "engine/input/TouchBlocker.h"
+#include "engine/render/UIScaler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/View.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+struct Pointer {
+  bool down = false;
+  Vec2 position;
+  Vec2 pressPosition;
+  Handle<Component> pressed;  // handler that got Down
+  Handle<View> pressTarget;
+  Handle<Component> hover;    // handler under the pointer
+};
+
+struct KeyHandler {
+  int id;
+  SDL_Keycode key;
+  std::function<void()> fn;
+};
+struct BackHandler {
+  int id;
+  std::function<bool()> fn;
+};
+
+struct State {
+  Handle<View> root;
+  bool hasRoot = false;
+  const UIScaler* scaler = nullptr;
+  std::map<int, Pointer> pointers;
+  std::map<SDL_FingerID, int> fingers;  // finger -> pointer id
+  std::map<SDL_Keycode, uint64_t> keyFrames;  // frame count when the key went down
+  std::vector<KeyHandler> keyHandlers;
+  std::vector<BackHandler> backHandlers;
+  int nextHandlerId = 1;
+  ITextInputTarget* focus = nullptr;
+  Handle<Object> focusLife;
+  bool focusHasLife = false;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+const UIScaler& Scaler() { return S().scaler ? *S().scaler : UIScaler::Main(); }
+
+IPointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<IPointerHandler*>(c) : nullptr; }
+
+// Top-most hit in draw order: later hits replace earlier ones.
+void Walk(View* v, Vec2 p, View*& hit) {
+  if (!v->ActiveSelf() || v->IsDestroyPending()) return;
+  for (auto& c : v->Components()) {
+    if (!c->Enabled() || c->IsDestroyPending()) continue;
+    if (auto* b = dynamic_cast<ITouchBlocker*>(c.get()); b && !b->BlocksRaycasts()) return;
+  }
+  for (auto& c : v->Components()) {
+    auto* r = dynamic_cast<IRaycastable*>(c.get());
+    if (r && !c->IsDestroyPending() && r->IsRaycastTarget() && r->HitTest(p)) {
+      hit = v;
+      break;
+    }
+  }
+  for (auto& ch : v->Children()) Walk(ch.get(), p, hit);
+}
+
+Component* HandlerOf(View* target) {
+  for (View* v = target; v; v = v->Parent())
+    for (auto& c : v->Components())
+      if (c->IsActiveAndEnabled() && AsHandler(c.get())) return c.get();
+  return nullptr;
+}
+
+PointerEvent MakeEvent(int id, const Pointer& p, View* target) {
+  PointerEvent e;
+  e.pointerId = id;
+  e.position = p.position;
+  e.pressPosition = p.pressPosition;
+  e.target = target;
+  return e;
+}
+
+// Moves the hover to `now` (may be null), sending Exit then Enter.
+void SetHover(int id, Pointer& p, Component* now, View* target) {
+  Handle<Component> was = p.hover;
+  if (was.Get() == now) return;
+  Handle<Component> next(now);
+  p.hover = next;
+  if (auto* h = AsHandler(was.Get())) h->OnPointerExit(MakeEvent(id, p, target));
+  // Exit may have destroyed the next handler or moved the hover on.
+  if (auto* h = AsHandler(next.Get()); h && p.hover == next) h->OnPointerEnter(MakeEvent(id, p, target));
+}
+
+bool IsTouch(int pointerId) { return pointerId != 0; }
+
+int FingerPointer(SDL_FingerID finger, bool create) {
+  State& s = S();
+  auto it = s.fingers.find(finger);
+  if (it != s.fingers.end()) return it->second;
+  if (!create) return -1;
+  int id = 1;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (auto& [f, pid] : s.fingers) taken = taken || pid == id;
+    if (!taken) break;
+  }
+  s.fingers[finger] = id;
+  return id;
+}
+
+// Window points of a mouse event to renderer pixels (they differ on high-DPI screens).
+Vec2 MousePixels(Uint32 windowId, int x, int y) {
+  Vec2 p{float(x), float(y)};
+  SDL_Window* w = SDL_GetWindowFromID(windowId);
+  if (!w) return p;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  Vec2 screen = Scaler().ScreenSize();
+  if (ww > 0 && wh > 0) p = {p.x * screen.x / ww, p.y * screen.y / wh};
+  return p;
+}
+
+void SendTextKey(SDL_Keycode key) {
+  ITextInputTarget* f = Input::TextFocus();
+  if (!f) return;
+  switch (key) {
+    case SDLK_BACKSPACE: f->OnTextKey(TextKey::Backspace); break;
+    case SDLK_DELETE: f->OnTextKey(TextKey::Delete); break;
+    case SDLK_LEFT: f->OnTextKey(TextKey::Left); break;
+    case SDLK_RIGHT: f->OnTextKey(TextKey::Right); break;
+    case SDLK_HOME: f->OnTextKey(TextKey::Home); break;
+    case SDLK_END: f->OnTextKey(TextKey::End); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: f->OnTextKey(TextKey::Enter); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+// [SECTION] Set-up
+void Input::SetRoot(View* root) {
+  S().root = root;
+  S().hasRoot = root != nullptr;
+  S().pointers.clear();
+}
+View* Input::Root() { return S().root.Get(); }
+void Input::SetScaler(const UIScaler* scaler) { S().scaler = scaler; }
+
+void Input::Reset() {
+  State& s = S();
+  if (s.focus) SDL_StopTextInput();
+  s = State{};
+}
+
+// [SECTION] Queries
+View* Input::Raycast(Vec2 design) {
+  View* root = Root();
+  if (!root) return nullptr;
+  View* hit = nullptr;
+  Walk(root, design, hit);
+  return hit;
+}
+
+View* Input::HandlerViewFor(View* target) {
+  Component* c = HandlerOf(target);
+  return c ? c->GetView() : nullptr;
+}
+
+bool Input::IsPointerDown(int id) {
+  auto it = S().pointers.find(id);
+  return it != S().pointers.end() && it->second.down;
+}
+
+Vec2 Input::PointerPosition(int id) {
+  auto it = S().pointers.find(id);
+  return it != S().pointers.end() ? it->second.position : Vec2{};
+}
+
+bool Input::KeyDown(SDL_Keycode key) {
+  auto it = S().keyFrames.find(key);
+  return it != S().keyFrames.end() && it->second + 1 == Time::FrameCount();
+}
+
+// [SECTION] Pointers
+void Input::InjectPointerDown(Vec2 design, int id) {
+  Pointer& p = S().pointers[id];
+  if (p.down) InjectPointerUp(p.position, id);  // a lost release: end the old press first
+  Pointer& q = S().pointers[id];
+  q.down = true;
+  q.position = q.pressPosition = design;
+  View* target = Raycast(design);
+  Component* handler = target ? HandlerOf(target) : nullptr;
+  q.pressed = handler;
+  q.pressTarget = target;
+  SetHover(id, q, handler, target);
+  if (auto* h = AsHandler(q.pressed.Get())) h->OnPointerDown(MakeEvent(id, q, target));
+}
+
+void Input::InjectPointerMove(Vec2 design, int id) {
+  Pointer& p = S().pointers[id];
+  p.position = design;
+  if (IsTouch(id) && !p.down) return;
+  View* target = Raycast(design);
+  SetHover(id, p, target ? HandlerOf(target) : nullptr, target);
+}
+
+void Input::InjectPointerUp(Vec2 design, int id) {
+  auto it = S().pointers.find(id);
+  if (it == S().pointers.end() || !it->second.down) return;
+  Pointer& p = it->second;
+  p.position = design;
+  p.down = false;
+  Handle<Component> pressed = p.pressed;
+  p.pressed.Reset();
+  if (auto* h = AsHandler(pressed.Get())) {
+    h->OnPointerUp(MakeEvent(id, p, Raycast(design)));
+    // Up may have changed or destroyed the tree: look again.
+    View* target = Raycast(design);
+    if (pressed && target && HandlerOf(target) == pressed.Get())
+      AsHandler(pressed.Get())->OnPointerClick(MakeEvent(id, p, target));
+  }
+  View* target = Raycast(design);
+  if (IsTouch(id))
+    SetHover(id, p, nullptr, target);  // the finger left the screen
+  else
+    SetHover(id, p, target ? HandlerOf(target) : nullptr, target);
+}
+
+// [SECTION] Keys
+void Input::InjectKeyDown(SDL_Keycode key) {
+  State& s = S();
+  s.keyFrames[key] = Time::FrameCount();
+  SendTextKey(key);
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+    std::vector<BackHandler> list = s.backHandlers;  // a callback may add or remove handlers
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (it->fn && it->fn()) break;
+  }
+  std::vector<KeyHandler> list = s.keyHandlers;
+  for (auto& h : list)
+    if (h.key == key && h.fn) h.fn();
+}
+
+int Input::AddKeyHandler(SDL_Keycode key, std::function<void()> callback) {
+  int id = S().nextHandlerId++;
+  S().keyHandlers.push_back({id, key, std::move(callback)});
+  return id;
+}
+
+int Input::AddBackHandler(std::function<bool()> callback) {
+  int id = S().nextHandlerId++;
+  S().backHandlers.push_back({id, std::move(callback)});
+  return id;
+}
+
+void Input::RemoveHandler(int id) {
+  std::erase_if(S().keyHandlers, [id](const KeyHandler& h) { return h.id == id; });
+  std::erase_if(S().backHandlers, [id](const BackHandler& h) { return h.id == id; });
+}
+
+// [SECTION] Text
+void Input::SetTextFocus(ITextInputTarget* target) {
+  State& s = S();
+  ITextInputTarget* old = TextFocus();
+  if (old == target) return;
+  s.focus = target;
+  auto* obj = dynamic_cast<Object*>(target);
+  s.focusLife = obj;
+  s.focusHasLife = obj != nullptr;
+  if (old) old->OnTextFocus(false);
+  if (target) {
+    SDL_StartTextInput();
+    target->OnTextFocus(true);
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+ITextInputTarget* Input::TextFocus() {
+  State& s = S();
+  if (s.focus && s.focusHasLife && !s.focusLife) {
+    s.focus = nullptr;  // destroyed while focused
+    s.focusHasLife = false;
+    SDL_StopTextInput();
+  }
+  return s.focus;
+}
+
+void Input::ClearTextFocus(const ITextInputTarget* target) {
+  if (target && TextFocus() == target) SetTextFocus(nullptr);
+}
+
+// [SECTION] SDL events
+void Input::HandleEvent(const SDL_Event& e) {
+  const UIScaler& sc = Scaler();
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches also arrive as synthetic mouse events; the finger events serve them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      {
+        Vec2 d = sc.WindowToDesign(MousePixels(e.button.windowID, e.button.x, e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          InjectPointerDown(d, 0);
+        else
+          InjectPointerUp(d, 0);
+      }
+      return;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      InjectPointerMove(sc.WindowToDesign(MousePixels(e.motion.windowID, e.motion.x, e.motion.y)), 0);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      Vec2 screen = sc.ScreenSize();
+      Vec2 d = sc.WindowToDesign({e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+      int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) return;
+      if (e.type == SDL_FINGERDOWN) {
+        InjectPointerDown(d, id);
+      } else if (e.type == SDL_FINGERMOTION) {
+        InjectPointerMove(d, id);
+      } else {
+        InjectPointerUp(d, id);
+        S().fingers.erase(e.tfinger.fingerId);
+        S().pointers.erase(id);
+      }
+      return;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) {
+        SendTextKey(e.key.keysym.sym);  // held backspace keeps deleting
+        return;
+      }
+      InjectKeyDown(e.key.keysym.sym);
+      return;
+    case SDL_TEXTINPUT:
+      if (ITextInputTarget* f = TextFocus()) f->OnTextInput(e.text.text);
+      return;
+    case SDL_TEXTEDITING:
+      if (ITextInputTarget* f = TextFocus()) f->OnTextEditing(e.edit.text, e.edit.start, e.edit.length);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace engine

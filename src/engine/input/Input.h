@@ -1,0 +1,77 @@
+#pragma once
+// Input: SDL mouse, touch and keyboard events turned into pointer events on
+// the scene and into key callbacks.
+//
+// Pointers (see PointerEvents.h for the events):
+// - a position in window pixels is mapped to design space through the UI
+//   scaler (UIScaler::Main unless another is set);
+// - the touch target under a point is found from the top of the draw order
+//   down (children after their parent, later siblings on top) among enabled
+//   IRaycastable components on active views; a view whose own or an
+//   ancestor's enabled ITouchBlocker does not block raycasts is skipped;
+// - the event goes to the first enabled IPointerHandler on the target's view
+//   or its nearest ancestor that has one. A target with no handler above it
+//   still swallows the touch (a full-screen cover is a transparent target);
+// - Down captures the pointer: Up goes to the handler that got Down, and
+//   Click follows when the pointer is released over that same handler;
+// - Enter/Exit follow the handler under the pointer (the mouse hovers
+//   without a press; a finger only while it touches).
+// Mouse is pointer 0; touches get 1, 2, ... while their finger is down.
+//
+// Keyboard: key callbacks per key, and a back list (Escape, Android back):
+// back callbacks are asked newest first until one returns true.
+// KeyDown(key) is true during the frame after the key went down (events are
+// read before the frame advances the clock).
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/input/PointerEvents.h"
+#include "engine/input/TextInputTarget.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class View;
+class UIScaler;
+
+class Input {
+ public:
+  // [SECTION] Set-up
+  // The tree to hit-test (the scene's root). Null disables pointer input.
+  static void SetRoot(View* root);
+  static View* Root();
+  static void SetScaler(const UIScaler* scaler);  // null: UIScaler::Main()
+  // Forgets pointers, keys, callbacks and focus (tests, re-boots).
+  static void Reset();
+
+  // [SECTION] Events
+  static void HandleEvent(const SDL_Event& event);
+  static void InjectPointerDown(Vec2 design, int pointerId = 0);
+  static void InjectPointerUp(Vec2 design, int pointerId = 0);
+  static void InjectPointerMove(Vec2 design, int pointerId = 0);
+  static void InjectKeyDown(SDL_Keycode key);
+
+  // [SECTION] Queries
+  // The view of the top touch target at a design point, or null.
+  static View* Raycast(Vec2 design);
+  // The view that handles pointer events for a touch target (itself or an
+  // ancestor), or null.
+  static View* HandlerViewFor(View* target);
+  static bool IsPointerDown(int pointerId = 0);
+  static Vec2 PointerPosition(int pointerId = 0);
+  static bool KeyDown(SDL_Keycode key);
+
+  // [SECTION] Keyboard callbacks (ids are never 0)
+  static int AddKeyHandler(SDL_Keycode key, std::function<void()> callback);
+  static int AddBackHandler(std::function<bool()> callback);
+  static void RemoveHandler(int id);
+
+  // [SECTION] Text input
+  static void SetTextFocus(ITextInputTarget* target);
+  static ITextInputTarget* TextFocus();
+  static void ClearTextFocus(const ITextInputTarget* target);  // only if it has focus
+};
+
+}  // namespace engine

@@ -31,7 +31,7 @@ inline void Piano(Buffer& out, const Note& n) {
   for (int k = 1; k <= 12; ++k) {
     double f = f0 * k * std::sqrt(1.0 + 0.00035 * k * k);
     if (f > 12000.0) break;
-    double a = n.velocity * std::pow(double(k), -1.2 - (1.0 - bright)) * (k == 1 ? 1.0 : 0.9);
+    double a = n.velocity * std::pow(double(k), -1.05 - (1.0 - bright)) * (k == 1 ? 1.0 : 0.9);
     double slow = sustain / (1.0 + 0.45 * (k - 1));
     double fast = slow * 0.18;
     for (double detune : {-0.6, 0.6}) {

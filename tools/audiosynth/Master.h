@@ -70,6 +70,27 @@ inline double Loudness(const Buffer& b) {
   return lufs(relative > 0.0 ? relative : absolute);
 }
 
+// Runs a biquad per channel over the buffer; a wrapping (periodic) buffer
+// is run twice so the filter's state at the start is the state its end
+// leaves, and the result stays periodic.
+inline void Filter(Buffer& b, Biquad left, Biquad right) {
+  int passes = b.wrap ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    bool keep = pass == passes - 1;
+    for (size_t i = 0; i < b.Size(); ++i) {
+      double l = left.Process(b.l[i]), r = right.Process(b.r[i]);
+      if (keep) b.l[i] = float(l), b.r[i] = float(r);
+    }
+  }
+}
+
+// The music's final tone: sub-bass that phone speakers cannot play is cut,
+// and the top is lifted a little for clarity.
+inline void MusicTone(Buffer& b) {
+  Filter(b, Biquad::HighPass(45.0, 0.707), Biquad::HighPass(45.0, 0.707));
+  Filter(b, Biquad::HighShelf(2500.0, 0.707, 4.0), Biquad::HighShelf(2500.0, 0.707, 4.0));
+}
+
 inline double Peak(const Buffer& b) {
   double p = 0.0;
   for (size_t i = 0; i < b.Size(); ++i) p = std::max({p, double(std::fabs(b.l[i])), double(std::fabs(b.r[i]))});
@@ -109,6 +130,7 @@ inline void RemoveDc(Buffer& b) {
 // Music: to `targetLufs`, peaks held under `ceiling` by the soft limiter.
 inline void MasterMusic(Buffer& b, double targetLufs, double ceiling) {
   RemoveDc(b);
+  MusicTone(b);
   for (int round = 0; round < 3; ++round) {
     Scale(b, DbToGain(targetLufs - Loudness(b)));
     SoftLimit(b, ceiling * 0.7, ceiling);

@@ -65,7 +65,7 @@ Buffer TitleMusic() {
     Arpeggio(song, bar, c, bar < 8 ? 0.42 : 0.36, 0, playPiano);
     for (size_t k = 0; k < c.tones.size(); ++k) {
       Note n{song.At(bar), song.At(1) * 0.98, double(c.tones[k]), 0.5, -0.5 + 0.33 * double(k)};
-      Pad(pad, n, 1100.0, 0.9, 1.6);
+      Pad(pad, n, 1600.0, 0.9, 1.6);
     }
     Note b{song.At(bar), song.At(0, 2.8), double(c.bass), 0.75, 0.0};
     Bass(bass, b);
@@ -88,7 +88,7 @@ Buffer TitleMusic() {
   mix.Add(piano, 0.55, 0.45);
   mix.Add(lead, 0.55, 0.5);
   mix.Add(pad, 0.16, 0.6);
-  mix.Add(bass, 0.30, 0.1);
+  mix.Add(bass, 0.26, 0.1);
   mix.Add(bell, 0.22, 0.8);
   return mix.Finish(0.85, 0.35, 0.55);
 }
@@ -212,7 +212,7 @@ Buffer EndMusic() {
   mix.Add(strings, 0.30, 0.6);
   mix.Add(piano, 0.45, 0.45);
   mix.Add(lead, 0.55, 0.5);
-  mix.Add(bass, 0.30, 0.1);
+  mix.Add(bass, 0.22, 0.1);
   mix.Add(bells, 0.20, 0.8);
   mix.Add(drums, 0.40, 0.3);
   return mix.Finish(0.88, 0.3, 0.6);

@@ -337,3 +337,22 @@ TEST(AudioSilent, NoDeviceRunsSilentWithWorkingSources) {
   }
   Log::SetQuiet(false);
 }
+
+TEST(AudioSilent, SdlShutdownUnderneathGoesSilentNotDead) {
+  UseDummyDriver();
+  Log::SetQuiet(true);
+  ASSERT_TRUE(Audio::Open());
+  auto clip = AudioClip::LoadFile(WriteTestWav("shutdown.wav", 0.3, 44100));
+  AudioSource source;
+  source.SetClip(clip);
+  source.Play();
+  Log::Capture log;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);  // what SDL_Quit does to the device
+  Audio::Update(0.1f);
+  EXPECT_FALSE(Audio::IsOpen());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "running silent"));
+  EXPECT_TRUE(source.IsPlaying());
+  Audio::Update(0.25f);
+  EXPECT_FALSE(source.IsPlaying()) << "still finishes on time";
+  Log::SetQuiet(false);
+}

@@ -11,6 +11,8 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,23 +68,37 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path root = argv[1];
   std::set<std::string> only(argv + 2, argv + argc);
+  // Every clip renders on its own thread (the three music loops take nearly
+  // all the time); files are written and reported in table order.
+  struct Done {
+    synth::Buffer buffer;
+    double ms = 0.0;
+  };
+  auto render = [](const Clip& clip) {
+    auto t0 = std::chrono::steady_clock::now();
+    Done d{clip.render()};
+    if (std::string(clip.folder) == "Music")
+      synth::MasterMusic(d.buffer, kMusicLufs, kMusicCeiling);
+    else
+      synth::MasterEffect(d.buffer, kEffectLufs, kEffectPeak);
+    d.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return d;
+  };
   try {
+    std::vector<std::pair<const Clip*, std::future<Done>>> jobs;
     for (const Clip& clip : Clips()) {
       std::string id = std::string(clip.folder) + "/" + clip.name;
       if (!only.empty() && !only.count(clip.name) && !only.count(id)) continue;
-      auto t0 = std::chrono::steady_clock::now();
-      synth::Buffer b = clip.render();
-      bool music = std::string(clip.folder) == "Music";
-      if (music)
-        synth::MasterMusic(b, kMusicLufs, kMusicCeiling);
-      else
-        synth::MasterEffect(b, kEffectLufs, kEffectPeak);
-      auto file = root / "Audios" / clip.folder / (std::string(clip.name) + ".wav");
-      synth::WriteWav(file, b, music ? 2 : 1);
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      std::printf("audiosynth: %-18s %6.2f s  %6.1f LUFS  peak %5.1f dBFS  (%.0f ms)\n", id.c_str(),
-                  double(b.Size()) / synth::kRate, synth::Loudness(b), 20.0 * std::log10(synth::Peak(b) + 1e-12),
-                  ms);
+      jobs.emplace_back(&clip, std::async(std::launch::async, render, std::cref(clip)));
+    }
+    for (auto& [clip, job] : jobs) {
+      Done d = job.get();
+      bool music = std::string(clip->folder) == "Music";
+      auto file = root / "Audios" / clip->folder / (std::string(clip->name) + ".wav");
+      synth::WriteWav(file, d.buffer, music ? 2 : 1);
+      std::printf("audiosynth: %-18s %6.2f s  %6.1f LUFS  peak %5.1f dBFS  (%.0f ms)\n",
+                  (std::string(clip->folder) + "/" + clip->name).c_str(), double(d.buffer.Size()) / synth::kRate,
+                  synth::Loudness(d.buffer), 20.0 * std::log10(synth::Peak(d.buffer) + 1e-12), d.ms);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "audiosynth: %s\n", e.what());

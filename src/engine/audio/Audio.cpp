@@ -97,10 +97,26 @@ void Close() {
   s.open = false;
 }
 
-bool IsOpen() { return State().open; }
+// SDL_Quit closes the device under SDL_mixer's feet; notice it and go
+// silent rather than mix into a dead device.
+static void CheckDeviceAlive() {
+  AudioState& s = State();
+  if (!s.open || SDL_WasInit(SDL_INIT_AUDIO)) return;
+  Log::Warning("[Audio.Update] SDL audio was shut down, running silent");
+  s.initedSubsystem = false;
+  Close();
+}
+
+bool IsOpen() {
+  CheckDeviceAlive();
+  return State().open;
+}
 Format OutputFormat() { return State().format; }
 int ChannelCount() { return int(State().channelOwner.size()); }
-void Update(float deltaSeconds) { AudioPoll(deltaSeconds); }
+void Update(float deltaSeconds) {
+  CheckDeviceAlive();
+  AudioPoll(deltaSeconds);
+}
 
 }  // namespace Audio
 

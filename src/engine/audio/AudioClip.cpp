@@ -7,7 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioInternal.h"
-#include "engine/audio/AudioPaths.h"
+#include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -22,12 +22,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
   auto& cache = ClipCache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
   std::string path(resourcePath);
-  auto file = ResolveResourceFile(path, {".wav", ".ogg"});
-  if (file.empty()) {
+  auto file = Assets::Resolve(path, {".wav", ".ogg"});
+  if (!file) {
     Log::Warning("[AudioClip.Load] no audio file for " + path);
     return nullptr;
   }
-  auto clip = LoadFile(file);
+  auto clip = LoadFile(*file);
   if (!clip) return nullptr;
   clip->m_name = path;
   cache.emplace(path, clip);

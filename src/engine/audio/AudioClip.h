@@ -2,9 +2,10 @@
 // AudioClip: decoded sound data, shared by every source that plays it.
 //
 // - Load() takes a resource path without extension ("Audios/Sound/Click"),
-//   looks for .wav then .ogg in the generated and then the authored
-//   resource folder, and caches the clip by path. A missing or unreadable
-//   file yields none and a warning; it is tried again on the next call.
+//   finds .wav then .ogg through the resource store's roots (Assets), and
+//   caches the clip by path. A missing or unreadable file yields none and a
+//   warning; it is tried again on the next call. After changing the roots,
+//   ClearCache() drops clips found under the old ones.
 // - LoadFile() reads a file by its own path (with extension), uncached.
 // - While the device is open the clip holds SDL_mixer data converted to the
 //   device format. In silent mode it keeps only its length; a WAV clip

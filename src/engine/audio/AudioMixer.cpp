@@ -6,7 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioPaths.h"
+#include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -146,18 +146,18 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view resourcePath) {
   auto& cache = MixerCache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
   std::string path(resourcePath);
-  auto file = ResolveResourceFile(path, {".json"});
-  if (file.empty()) {
+  auto file = Assets::Resolve(path, {".json"});
+  if (!file) {
     Log::Warning("[AudioMixer.Load] no mixer at " + path);
     return nullptr;
   }
   try {
-    std::ifstream in(file);
+    std::ifstream in(*file);
     auto mixer = ParseMixer(path, nlohmann::json::parse(in));
     cache.emplace(path, mixer);
     return mixer;
   } catch (const std::exception& e) {
-    Log::Warning("[AudioMixer.Load] " + file.string() + ": " + e.what());
+    Log::Warning("[AudioMixer.Load] " + file->string() + ": " + e.what());
     return nullptr;
   }
 }

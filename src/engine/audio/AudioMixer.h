@@ -3,8 +3,8 @@
 // parameters exposed on group volumes (the game's "MasterVolumn").
 //
 // - A mixer is loaded from a JSON resource ("Audios/UIAudio" finds
-//   Audios/UIAudio.json in the generated, then the authored resource folder)
-//   and cached by path for the whole process, or built in code.
+//   Audios/UIAudio.json through the resource store's roots) and cached by
+//   path for the whole process, or built in code.
 // - Group handles are shared pointers that keep their mixer alive.
 // - A group's gain is the product of its own and all its ancestors' gains;
 //   a source routed to a group plays at volume x gain (see AudioSource).

@@ -135,7 +135,7 @@ TEST(AudioClips, EffectsAreShortLevelAndClickFree) {
     EXPECT_EQ(w.format, 1);
     EXPECT_EQ(w.rate, 44100);
     EXPECT_GE(w.Seconds(), 0.03);
-    EXPECT_LE(w.Seconds(), 4.0);
+    EXPECT_LE(w.Seconds(), 5.0);
     Level lv = Measure(w);
     EXPECT_LT(lv.peakDb, -2.5) << "headroom under the music";
     EXPECT_GT(lv.peakDb, -12.0) << "audible";

@@ -9,14 +9,22 @@ namespace {
 
 Buffer Fx(double seconds) { return Buffer(size_t(seconds * kRate), false); }
 
-// Ends every effect with a short fade and a light room.
+// Ends every effect: a light room, then the tail is trimmed where it has
+// decayed 50 dB below the peak, with a short fade so nothing is cut off.
 Buffer Finish(Buffer b, double roomWet = 0.12) {
   if (roomWet > 0.0) {
     Reverb room(0.45, 0.5, 0.6);
     Buffer wet = room.Process(b);
     b.Mix(wet, float(roomWet));
   }
-  size_t fade = std::min(b.Size(), size_t(0.02 * kRate));
+  float peak = 0.0f;
+  for (size_t i = 0; i < b.Size(); ++i) peak = std::max({peak, std::fabs(b.l[i]), std::fabs(b.r[i])});
+  size_t end = b.Size();
+  while (end > 0 && std::fabs(b.l[end - 1]) < peak * 0.00316f && std::fabs(b.r[end - 1]) < peak * 0.00316f) --end;
+  end = std::min(b.Size(), end + size_t(0.01 * kRate));
+  b.l.resize(end);
+  b.r.resize(end);
+  size_t fade = std::min(b.Size(), size_t(0.04 * kRate));
   for (size_t i = 0; i < fade; ++i) {
     float g = float(i) / float(fade);
     b.l[b.Size() - 1 - i] *= g;
@@ -57,7 +65,7 @@ void Tok(Buffer& out, double start, double hz, double decay, double vel, double 
 
 // Click: a soft wooden "tok", very short.
 Buffer ClickEffect() {
-  Buffer b = Fx(0.09);
+  Buffer b = Fx(0.2);
   Tok(b, 0.0, 1450.0, 0.009, 0.8);
   NoiseHit(b, 0.0, 0.35, 4200.0, 2.0, 0.0005, 0.004, 0.0, 11);
   return Finish(std::move(b), 0.0);
@@ -65,7 +73,7 @@ Buffer ClickEffect() {
 
 // OpenWindow: a rising air swish and two soft chimes (E6, B6).
 Buffer OpenWindowEffect() {
-  Buffer b = Fx(0.75);
+  Buffer b = Fx(1.5);
   Whoosh(b, 0.0, 0.22, 700.0, 3200.0, 0.9, 21);
   Bell(b, {0.06, 0.2, double(NoteNumber("E6")), 0.35, -0.2}, 2.0, 0.18, 0.8);
   Bell(b, {0.13, 0.2, double(NoteNumber("B6")), 0.3, 0.2}, 2.0, 0.16, 0.8);
@@ -74,7 +82,7 @@ Buffer OpenWindowEffect() {
 
 // CloseWindow: the same swish falling, chimes descending (B5, E5).
 Buffer CloseWindowEffect() {
-  Buffer b = Fx(0.6);
+  Buffer b = Fx(1.2);
   Whoosh(b, 0.0, 0.2, 2800.0, 600.0, 0.9, 31);
   Bell(b, {0.04, 0.2, double(NoteNumber("B5")), 0.3, 0.2}, 2.0, 0.14, 0.7);
   Bell(b, {0.1, 0.2, double(NoteNumber("E5")), 0.3, -0.2}, 2.0, 0.14, 0.7);
@@ -83,7 +91,7 @@ Buffer CloseWindowEffect() {
 
 // DealCard: a card sliding onto the table and landing.
 Buffer DealCardEffect() {
-  Buffer b = Fx(0.25);
+  Buffer b = Fx(0.6);
   Whoosh(b, 0.0, 0.09, 2500.0, 4500.0, 0.8, 41);
   Tok(b, 0.075, 210.0, 0.02, 0.6);
   NoiseHit(b, 0.075, 0.4, 1600.0, 1.0, 0.0005, 0.01, 0.0, 42);
@@ -92,7 +100,7 @@ Buffer DealCardEffect() {
 
 // FlipCard: a crisp snap of card stock.
 Buffer FlipCardEffect() {
-  Buffer b = Fx(0.2);
+  Buffer b = Fx(0.5);
   NoiseHit(b, 0.0, 0.7, 2600.0, 1.5, 0.0005, 0.008, -0.1, 51);
   NoiseHit(b, 0.035, 0.9, 3800.0, 1.5, 0.0005, 0.012, 0.1, 52);
   Tok(b, 0.035, 900.0, 0.008, 0.3);
@@ -101,12 +109,12 @@ Buffer FlipCardEffect() {
 
 // GetCard: a pick swish and a bright rising C major sparkle (C6 E6 G6).
 Buffer GetCardEffect() {
-  Buffer b = Fx(0.85);
+  Buffer b = Fx(1.5);
   Whoosh(b, 0.0, 0.12, 1200.0, 5000.0, 0.5, 61);
   const char* names[3] = {"C6", "E6", "G6"};
   for (int i = 0; i < 3; ++i) {
     Note n{0.03 + 0.06 * i, 0.15, double(NoteNumber(names[i])), 0.5, -0.3 + 0.3 * i};
-    Marimba(b, n);
+    Marimba(b, n, 0.5);
     Bell(b, {n.start, n.length, n.midi + 12, 0.12, n.pan}, 2.0, 0.2, 0.6);
   }
   return Finish(std::move(b), 0.18);
@@ -114,7 +122,7 @@ Buffer GetCardEffect() {
 
 // GetRes: a small coin-like double chime (B6 then E7).
 Buffer GetResEffect() {
-  Buffer b = Fx(0.6);
+  Buffer b = Fx(1.2);
   Bell(b, {0.0, 0.1, double(NoteNumber("B6")), 0.45, -0.1}, 2.0, 0.09, 1.2);
   Bell(b, {0.07, 0.3, double(NoteNumber("E7")), 0.5, 0.1}, 2.0, 0.22, 1.0);
   return Finish(std::move(b), 0.15);
@@ -122,19 +130,19 @@ Buffer GetResEffect() {
 
 // ChangeScore: split-flap clacks with a faint pitched lift.
 Buffer ChangeScoreEffect() {
-  Buffer b = Fx(0.45);
+  Buffer b = Fx(1.5);
   for (int i = 0; i < 3; ++i) {
     double t = 0.07 * i;
     NoiseHit(b, t, 0.7, 3000.0 + 400.0 * i, 2.0, 0.0005, 0.006, -0.2 + 0.2 * i, 71 + uint64_t(i));
     Tok(b, t, 700.0 + 90.0 * i, 0.01, 0.45);
   }
-  Marimba(b, {0.2, 0.1, double(NoteNumber("G5")), 0.3, 0.0});
+  Marimba(b, {0.2, 0.1, double(NoteNumber("G5")), 0.3, 0.0}, 0.4);
   return Finish(std::move(b), 0.08);
 }
 
 // Roulette: ticks that slow down like a spinning wheel, then a ding.
 Buffer RouletteEffect() {
-  Buffer b = Fx(2.2);
+  Buffer b = Fx(3.2);
   double t = 0.0, gap = 0.04;
   int i = 0;
   while (t < 1.45) {
@@ -144,23 +152,23 @@ Buffer RouletteEffect() {
     gap *= 1.075;
     ++i;
   }
-  Bell(b, {t + 0.05, 0.3, double(NoteNumber("A5")), 0.45, 0.0}, 2.0, 0.35, 1.0);
+  Bell(b, {t + 0.05, 0.3, double(NoteNumber("A5")), 0.45, 0.0}, 2.0, 0.3, 1.0);
   return Finish(std::move(b), 0.1);
 }
 
 // End: the exam bell, two deep strikes (E5 then C5) that ring.
 Buffer EndEffect() {
-  Buffer b = Fx(3.2);
-  Bell(b, {0.0, 0.5, double(NoteNumber("E5")), 0.6, -0.15}, 2.76, 0.9, 2.6);
-  Bell(b, {0.0, 0.5, double(NoteNumber("E4")), 0.25, -0.15}, 2.0, 0.9, 1.0);
-  Bell(b, {0.55, 0.5, double(NoteNumber("C5")), 0.65, 0.15}, 2.76, 1.0, 2.6);
-  Bell(b, {0.55, 0.5, double(NoteNumber("C4")), 0.3, 0.15}, 2.0, 1.0, 1.0);
+  Buffer b = Fx(6.0);
+  Bell(b, {0.0, 0.5, double(NoteNumber("E5")), 0.6, -0.15}, 2.76, 0.65, 2.6);
+  Bell(b, {0.0, 0.5, double(NoteNumber("E4")), 0.25, -0.15}, 2.0, 0.65, 1.0);
+  Bell(b, {0.55, 0.5, double(NoteNumber("C5")), 0.65, 0.15}, 2.76, 0.75, 2.6);
+  Bell(b, {0.55, 0.5, double(NoteNumber("C4")), 0.3, 0.15}, 2.0, 0.75, 1.0);
   return Finish(std::move(b), 0.3);
 }
 
 // Clock: a wall clock ticking, tick and tock, eight times.
 Buffer ClockEffect() {
-  Buffer b = Fx(2.5);
+  Buffer b = Fx(3.0);
   for (int i = 0; i < 8; ++i) {
     double t = 0.3 * i;
     bool tick = i % 2 == 0;
@@ -173,7 +181,7 @@ Buffer ClockEffect() {
 
 // Complete: a rising C major arpeggio of bells over a brief warm chord.
 Buffer CompleteEffect() {
-  Buffer b = Fx(1.9);
+  Buffer b = Fx(3.0);
   const char* names[5] = {"C5", "E5", "G5", "C6", "E6"};
   for (int i = 0; i < 5; ++i)
     Bell(b, {0.09 * i, 0.3, double(NoteNumber(names[i])), 0.45, -0.4 + 0.2 * i}, 3.5, 0.5, 1.3);
@@ -184,7 +192,7 @@ Buffer CompleteEffect() {
 
 // Victory: a short brass fanfare with a timpani roll-off and cymbal.
 Buffer VictoryEffect() {
-  Buffer b = Fx(2.9);
+  Buffer b = Fx(4.0);
   auto horn = [&](double t, double len, const char* name, double vel, double pan) {
     Brass(b, {t, len, double(NoteNumber(name)), vel, pan});
   };

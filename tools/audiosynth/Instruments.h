@@ -156,12 +156,13 @@ inline void Bass(Buffer& out, const Note& n) {
   }
 }
 
-// Marimba: struck bar partials (1, 3.93, 9.2) with quick decays.
-inline void Marimba(Buffer& out, const Note& n) {
+// Marimba: struck bar partials (1, 3.93, 9.2) with quick decays; `damp`
+// below 1 shortens the ring.
+inline void Marimba(Buffer& out, const Note& n, double damp = 1.0) {
   double f = MidiToHz(n.midi);
   Pan pan(n.pan);
   long long s0 = StartIndex(n.start);
-  double d = 0.55 * std::pow(523.0 / f, 0.3);
+  double d = 0.55 * damp * std::pow(523.0 / f, 0.3);
   Partial p[3] = {Partial(f, d, 1.0), Partial(f * 3.93, d * 0.25, 0.25), Partial(f * 9.2, d * 0.08, 0.08)};
   size_t total = size_t(d * 6.0 * kRate);
   for (size_t i = 0; i < total; ++i) {

@@ -21,9 +21,11 @@ struct AudioState {
   std::vector<AudioClip*> clips;          // every live clip
   std::vector<AudioSource*> channelOwner; // index = SDL_mixer channel
 };
+// Never destroyed: clips and sources in other statics unregister from it
+// during exit, in whatever order those statics go.
 AudioState& State() {
-  static AudioState state;
-  return state;
+  static AudioState* state = new AudioState();
+  return *state;
 }
 constexpr int kInitialChannels = 16;
 }  // namespace

@@ -126,9 +126,9 @@ Buffer GameMusic() {
     if (bar % 4 == 3) Kick(drums, song.At(bar, 3.5), 0.45);
     Rim(drums, song.At(bar, 1), 0.5, seed++);
     Rim(drums, song.At(bar, 3), 0.55, seed++);
-    for (int e = 0; e < 8; ++e) Hat(drums, song.At(bar, e * 0.5), e % 2 ? 0.32 : 0.2, seed++);
+    for (int e = 0; e < 8; ++e) Hat(drums, song.At(bar, e * 0.5), e % 2 ? 0.24 : 0.15, seed++);
     if (bar >= 4)
-      for (int s = 0; s < 4; ++s) Shaker(drums, song.At(bar, s + 0.75), 0.18, seed++);
+      for (int s = 0; s < 4; ++s) Shaker(drums, song.At(bar, s + 0.75), 0.14, seed++);
     Pad(pad, {song.At(bar), song.At(1) * 0.98, double(c.tones[0] + 12), 0.35, 0.0}, 900.0, 0.6, 1.2);
     Pad(pad, {song.At(bar), song.At(1) * 0.98, double(c.tones[2] + 12), 0.3, 0.3}, 900.0, 0.6, 1.2);
   }

@@ -1,10 +1,13 @@
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/log/Log.h"
+#include "engine/render/FontNames.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/IOpacity.h"
 #include "engine/render/Renderer.h"
@@ -265,4 +268,48 @@ TEST_F(RenderTest, FontsFollowThePixelsPerUnit) {
   // Measured in design units, the same text is about as wide at both scales.
   EXPECT_NEAR(atHalf->MeasureWidth("考试"), atOne->MeasureWidth("考试"), 4);
   sc.SetScreenSize(1080, 1920);
+}
+
+TEST(FontNames, NameTablesAgreeWithTheLoadedFacesAndDamageIsContained) {
+  auto face = Fonts::Face(false);
+  ASSERT_TRUE(face.has_value()) << "the CJK font is missing";
+  std::vector<FaceNames> names = ReadFaceNames(face->path);
+  ASSERT_GT(names.size(), size_t(face->index));
+  EXPECT_EQ(names[face->index].family, "Noto Sans CJK SC");
+  EXPECT_EQ(names[face->index].style, "Regular");
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font* f = TTF_OpenFontIndex(face->path.c_str(), 12, face->index);
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(TTF_FontFaceFamilyName(f), "Noto Sans CJK SC");
+  TTF_CloseFont(f);
+  TTF_Quit();
+
+  // Cut copies of the collection and a file that is no font at all.
+  std::string dir = EXAMYEAR_TEST_OUTPUT_DIR;
+  std::ifstream in(face->path, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), std::streamsize(head.size()));
+  for (size_t cut : {size_t(8), size_t(60), size_t(700), size_t(4096)}) {
+    std::string p = dir + "/cut_font.ttc";
+    std::ofstream(p, std::ios::binary) << head.substr(0, cut);
+    for (const FaceNames& n : ReadFaceNames(p)) EXPECT_TRUE(n.family.empty()) << cut;
+  }
+  std::ofstream(dir + "/not_font.ttc") << "hello";
+  EXPECT_TRUE(ReadFaceNames(dir + "/not_font.ttc").empty());
+  EXPECT_TRUE(ReadFaceNames(dir + "/no_such_file.ttc").empty());
+}
+
+TEST(Fonts, AnOverrideNamesTheFileAndFace) {
+  auto face = Fonts::Face(false);
+  ASSERT_TRUE(face.has_value());
+  Fonts::SetOverride(face->path + ":" + std::to_string(face->index));
+  auto over = Fonts::Face(true);  // both weights come from the override
+  ASSERT_TRUE(over.has_value());
+  EXPECT_EQ(over->path, face->path);
+  EXPECT_EQ(over->index, face->index);
+  Fonts::SetOverride("/some/dir:with/colon.ttf");
+  EXPECT_EQ(Fonts::Face(false)->path, "/some/dir:with/colon.ttf");
+  EXPECT_EQ(Fonts::Face(false)->index, 0);
+  Fonts::SetOverride("");
+  EXPECT_EQ(Fonts::Face(false)->path, face->path);
 }

@@ -27,7 +27,7 @@ void UseDummyDrivers() {
 
 Target CreateTarget(int width, int height) {
   Target t;
-  t.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+  t.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!t.surface) {
     Log::Error(std::string("[Headless.CreateTarget] surface: ") + SDL_GetError());
     return {};

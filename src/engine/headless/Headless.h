@@ -14,7 +14,10 @@ bool Wanted(bool forced);
 // another one is set. Call before SDL's video is initialised.
 void UseDummyDrivers();
 
-// A surface of the given size (RGBA8888) and a software renderer on it.
+// A surface of the given size and a software renderer on it. The surface is
+// ARGB8888, the format SDL's software blitters and text rendering share, so
+// blending textures onto it takes their fast paths (about twice as fast as
+// RGBA8888); frames read back are converted to RGBA.
 // Both null (error logged) on failure; the caller frees the surface after
 // the renderer.
 struct Target {

@@ -1,7 +1,10 @@
 #include "engine/render/Fonts.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/log/Log.h"
+#include "engine/render/FontNames.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/UIScaler.h"
 
@@ -31,27 +35,71 @@ FaceState& State() {
   return s;
 }
 
+// Font files are mapped once and read from memory: FreeType then reads
+// faces without a system call per small read, and every size opened later
+// shares the same pages. Mappings live for the process.
+struct Mapping {
+  void* data = nullptr;
+  size_t size = 0;
+};
+std::map<std::string, Mapping>& Mappings() {
+  static std::map<std::string, Mapping> m;
+  return m;
+}
+
+TTF_Font* OpenFace(const std::string& path, int px, long index) {
+  auto& maps = Mappings();
+  auto it = maps.find(path);
+  if (it == maps.end()) {
+    Mapping m;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) m = {p, size_t(st.st_size)};
+    }
+    if (fd >= 0) close(fd);
+    it = maps.emplace(path, m).first;
+  }
+  if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), px, index);
+  SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, int(std::min<size_t>(it->second.size, INT32_MAX)));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, px, index) : nullptr;
+}
+
 bool EnsureTtf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
 
-// The face of the collection at path whose family is kFamily and whose
-// style is the weight asked for.
-std::optional<FontFace> ScanCollection(const std::string& path, bool bold) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  TTF_Font* first = TTF_OpenFontIndex(path.c_str(), 12, 0);
+bool FaceIs(const std::string& path, long index, bool bold) {
+  TTF_Font* f = OpenFace(path, 12, index);
+  if (!f) return false;
+  const char* family = TTF_FontFaceFamilyName(f);
+  const char* style = TTF_FontFaceStyleName(f);
+  bool match = family && std::string_view(family) == kFamily && style &&
+               std::string_view(style) == (bold ? "Bold" : "Regular");
+  TTF_CloseFont(f);
+  return match;
+}
+
+// Every face of the file, opened and asked (slow: each face is loaded).
+std::optional<FontFace> ScanFaces(const std::string& path, bool bold) {
+  TTF_Font* first = OpenFace(path, 12, 0);
   if (!first) return std::nullopt;
   long faces = TTF_FontFaces(first);
   TTF_CloseFont(first);
-  for (long i = 0; i < faces; ++i) {
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, i);
-    if (!f) continue;
-    const char* family = TTF_FontFaceFamilyName(f);
-    const char* style = TTF_FontFaceStyleName(f);
-    bool match = family && std::string_view(family) == kFamily && style &&
-                 std::string_view(style) == (bold ? "Bold" : "Regular");
-    TTF_CloseFont(f);
-    if (match) return FontFace{path, i};
-  }
+  for (long i = 0; i < faces; ++i)
+    if (FaceIs(path, i, bold)) return FontFace{path, i};
+  return std::nullopt;
+}
+
+// The face of the collection at path whose family is kFamily and whose
+// style is the weight asked for, found through the name tables (a few
+// small reads); Fonts::Get confirms it on the face it opens.
+std::optional<FontFace> ScanCollection(const std::string& path, bool bold) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::vector<FaceNames> names = ReadFaceNames(path);
+  if (names.empty()) return ScanFaces(path, bold);
+  for (const FaceNames& n : names)
+    if (n.family == kFamily && n.style == (bold ? "Bold" : "Regular")) return FontFace{path, n.index};
   return std::nullopt;
 }
 
@@ -84,7 +132,7 @@ std::optional<FontFace> AskFontconfig(bool bold) {
   if (rc != 0 || colon == std::string::npos || colon == 0) return std::nullopt;
   FontFace face{out.substr(0, colon), std::atol(out.c_str() + colon + 1)};
   // Only take it when it is the family asked for (fontconfig substitutes).
-  TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), 12, face.index);
+  TTF_Font* f = OpenFace(face.path, 12, face.index);
   if (!f) return std::nullopt;
   const char* family = TTF_FontFaceFamilyName(f);
   bool ok = family && std::string_view(family) == kFamily;
@@ -171,7 +219,18 @@ Font* Fonts::Get(float designPixelSize, bool bold) {
     face = Face(false);
     synthBold = face.has_value();
   }
-  TTF_Font* ttf = face ? TTF_OpenFontIndex(face->path.c_str(), px, face->index) : nullptr;
+  TTF_Font* ttf = face ? OpenFace(face->path, px, face->index) : nullptr;
+  if (ttf && State().override.empty()) {
+    // The name tables pointed here; the loaded face has the last word.
+    const char* family = TTF_FontFaceFamilyName(ttf);
+    if (!family || std::string_view(family) != kFamily) {
+      TTF_CloseFont(ttf);
+      ttf = nullptr;
+      face = ScanFaces(face->path, bold && !synthBold);
+      State().face[bold && !synthBold] = face;
+      if (face) ttf = OpenFace(face->path, px, face->index);
+    }
+  }
   if (!ttf) {
     if (!State().reportedMissing) {
       State().reportedMissing = true;

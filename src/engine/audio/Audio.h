@@ -25,7 +25,8 @@ struct Format {
 // True when a device was opened; false (with a warning) for silent mode.
 // Calling it again while open does nothing and returns true.
 bool Open();
-// Stops every source, frees the clips' mixer data and closes the device.
+// Silences every source (each keeps its state and goes on silently),
+// frees the clips' mixer data and closes the device.
 void Close();
 bool IsOpen();
 // The device's format while open.

@@ -164,7 +164,7 @@ TEST_F(RenderTest, QuadsLandWhereTheTreePutsThemWithRotationTiltAndAlpha) {
   SDL_FreeSurface(s);
 }
 
-TEST_F(RenderTest, LaterSiblingsDrawOverEarlierOnesAndGeometryIsBatched) {
+TEST_F(RenderTest, LaterSiblingsDrawOverEarlierOnes) {
   View* root = app.GetScene().Root();
   Box(root, "Under", {540, 960}, {300, 300}, Color::FromRGB(0xFF0000));
   View* over = Box(root, "Over", {540, 960}, {100, 100}, Color::FromRGB(0x00FF00));
@@ -175,9 +175,9 @@ TEST_F(RenderTest, LaterSiblingsDrawOverEarlierOnesAndGeometryIsBatched) {
   ExpectColor(At(s, 540 + 30, 960), 0, 255, 0, "later sibling over earlier");
   ExpectColor(At(s, 540 + 100, 960), 255, 0, 0, "earlier sibling");
   SDL_FreeSurface(s);
-  // Three untextured quads in a row share one call.
+  // The software renderer gets one call per quad (its fastest way).
   EXPECT_EQ(app.GetRenderer().LastStats().quads, 3);
-  EXPECT_EQ(app.GetRenderer().LastStats().geometryCalls, 1);
+  EXPECT_EQ(app.GetRenderer().LastStats().geometryCalls, 3);
 }
 
 TEST_F(RenderTest, MeshIndicesOutOfRangeAreRefused) {
@@ -312,4 +312,26 @@ TEST(Fonts, AnOverrideNamesTheFileAndFace) {
   EXPECT_EQ(Fonts::Face(false)->index, 0);
   Fonts::SetOverride("");
   EXPECT_EQ(Fonts::Face(false)->path, face->path);
+}
+
+TEST_F(RenderTest, BigTexturedQuadsStayInsideTheirTexture) {
+  // A full-screen quad from a big texture: the size where the software
+  // triangle blitter's fixed-point maths used to overflow.
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(src, nullptr);
+  SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 200, 40, 10, 255));
+  View* v = Box(app.GetScene().Root(), "Backdrop", {540, 960}, {1080, 1920}, Color::White());
+  v->GetComponent<Fill>()->texture = app.GetRenderer().CreateTexture(src, "big");
+  SDL_FreeSurface(src);
+  v->Rect().localEulerAngles = {0, 0, 0.5f};  // not a plain blit
+  SDL_Surface* s = app.Capture();
+  ASSERT_NE(s, nullptr);
+  int wrong = 0;
+  for (int y = 40; y < 1880; y += 37)
+    for (int x = 40; x < 1040; x += 29) {
+      SDL_Color c = At(s, x, y);
+      if (std::abs(c.r - 200) > 3 || std::abs(c.g - 40) > 3 || std::abs(c.b - 10) > 3) ++wrong;
+    }
+  SDL_FreeSurface(s);
+  EXPECT_EQ(wrong, 0);
 }

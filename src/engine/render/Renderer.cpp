@@ -13,12 +13,50 @@ uint32_t g_generation = 1;
 
 Uint8 Channel(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+
+// SDL 2.26's software triangle blitter overflows its fixed-point maths on
+// big textured triangles (about: twice the pixel area x the texture's larger
+// side beyond 2^29), reading outside the texture: garbage stripes or a
+// crash. On the software renderer such triangles are split at their longest
+// edge until each piece is safely small.
+constexpr double kSoftwareTriangleLimit = double(1 << 27);
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto mid = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+  return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+          {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)},
+          {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+void SplitTriangle(std::vector<SDL_Vertex>& vs, std::vector<int>& out, int a, int b, int c, double texSide, int depth) {
+  const SDL_FPoint p = vs[a].position, q = vs[b].position, r = vs[c].position;
+  const double area2 = std::abs(double(q.x - p.x) * (r.y - p.y) - double(q.y - p.y) * (r.x - p.x));
+  if (area2 * texSide <= kSoftwareTriangleLimit || depth > 12) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  auto len2 = [](SDL_FPoint u, SDL_FPoint v) { return double(u.x - v.x) * (u.x - v.x) + double(u.y - v.y) * (u.y - v.y); };
+  const double ab = len2(p, q), bc = len2(q, r), ca = len2(r, p);
+  // Rotate so that a-b is the longest edge, then split it.
+  if (bc >= ab && bc >= ca) return SplitTriangle(vs, out, b, c, a, texSide, depth);
+  if (ca >= ab && ca >= bc) return SplitTriangle(vs, out, c, a, b, texSide, depth);
+  vs.push_back(Midpoint(vs[a], vs[b]));
+  const int m = int(vs.size()) - 1;
+  SplitTriangle(vs, out, a, m, c, texSide, depth + 1);
+  SplitTriangle(vs, out, m, b, c, texSide, depth + 1);
+}
+
+bool IsSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, UIScaler* scaler) : m_sdl(sdl), m_scaler(scaler) {
   ++g_generation;
   g_main = this;
   SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+  m_software = IsSoftware(m_sdl);
   m_vertices.reserve(4096);
   m_indices.reserve(6144);
 }
@@ -109,6 +147,13 @@ void Renderer::Flush() {
     return;
   }
   SDL_Texture* t = m_batchTexture ? m_batchTexture->sdl : nullptr;
+  if (t && m_software) {
+    const double side = std::max(m_batchTexture->width, m_batchTexture->height);
+    m_split.clear();
+    for (size_t i = 0; i + 2 < m_indices.size(); i += 3)
+      SplitTriangle(m_vertices, m_split, m_indices[i], m_indices[i + 1], m_indices[i + 2], side, 0);
+    m_indices.swap(m_split);
+  }
   SDL_RenderGeometry(m_sdl, t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
   ++m_stats.geometryCalls;
   m_vertices.clear();
@@ -130,6 +175,7 @@ void Renderer::DrawQuad(const Texture* texture, const Vec3 corners[4], float u0,
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   for (int i : idx) m_indices.push_back(base + i);
   ++m_stats.quads;
+  if (m_software) Flush();
 }
 
 void Renderer::DrawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -150,6 +196,7 @@ void Renderer::DrawMesh(const Texture* texture, const Vertex* vertices, int vert
   }
   for (int i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
   ++m_stats.meshes;
+  if (m_software) Flush();
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 //   and calls Draw on every enabled Graphic. A subtree whose alpha reaches 0
 //   is not drawn.
 // - Quads and meshes are mapped from world design space (y up) to screen
-//   pixels through the UIScaler; consecutive geometry that shares a texture
-//   goes to SDL in one call. Tilted quads (rotation about x or y) are
+//   pixels through the UIScaler; on an accelerated renderer consecutive
+//   geometry that shares a texture goes to SDL in one call. Tilted quads (rotation about x or y) are
 //   projected orthographically, so they appear foreshortened.
 #include <cstdint>
 #include <string>
@@ -75,9 +75,13 @@ class Renderer final : private DrawContext {
   SDL_Renderer* m_sdl;
   UIScaler* m_scaler;
   Color m_clear = Color::Black();
+  // The software renderer draws one call per quad or mesh: it is faster
+  // there than one big batch (measured in bench/engine_frame_bench.cpp).
+  bool m_software = false;
   const Texture* m_batchTexture = nullptr;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
+  std::vector<int> m_split;
   Stats m_stats;
 };
 

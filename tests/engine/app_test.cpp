@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Deferred.h"
@@ -155,4 +156,27 @@ TEST(App, TexturesOutlivingTheAppAreHarmless) {
   kept.reset();  // its renderer freed it already: no double free
   App again;
   EXPECT_TRUE(again.Init(Headless()));
+}
+
+TEST(App, SdlMouseEventsReachTheSceneThroughInput) {
+  struct Catcher : Graphic, IPointerHandler {
+    int clicks = 0;
+    void Draw(DrawContext&) override {}
+    void OnPointerClick(const PointerEvent&) override { ++clicks; }
+  };
+  App app;
+  ASSERT_TRUE(app.Init(Headless()));
+  View* v = app.GetScene().Root()->CreateChild("Target");
+  v->Rect().Place({0, 0}, {200, 200}, {100, 100});  // design (100..300, 100..300)
+  Catcher* c = v->AddComponent<Catcher>();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 200;
+  e.button.y = 1920 - 200;  // window y is down from the top
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  app.Step(0.016f, false);
+  EXPECT_EQ(c->clicks, 1);
 }

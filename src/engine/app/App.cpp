@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/headless/Headless.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
@@ -116,6 +117,8 @@ bool App::Init(const AppConfig& config) {
   SyncScreenSize();
   m_manual = std::make_unique<ManualClock>();
   Time::Reset();
+  Input::Reset();
+  Input::SetRoot(m_scene->Root());
   m_quit = false;
   m_framesDrawn = 0;
   return true;
@@ -127,6 +130,7 @@ void App::Shutdown() {
   // holds textures and fonts, then the renderer and SDL.
   m_scene.reset();
   Scene::FlushDestroyed();
+  Input::Reset();
   Deferred::Clear();
   Tweens::Clear();
   m_services.clear();
@@ -173,6 +177,7 @@ void App::SyncScreenSize() {
 void App::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) m_quit = true;
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+  Input::HandleEvent(e);
   // Index loop: a handler may add another.
   for (size_t i = 0; i < m_eventHandlers.size(); ++i) m_eventHandlers[i](e);
 }

@@ -2,8 +2,9 @@
 // App: the program's frame loop around one scene.
 //
 // One frame (Step), always in this order:
-//   1. SDL events: quit and window-size changes handled here, every event
-//      passed to the event handlers (input);
+//   1. SDL events: quit and window-size changes handled here, then every
+//      event goes to Input (whose root is the scene's) and to the event
+//      handlers added with AddEventHandler;
 //   2. Time::Advance(dt);
 //   3. Deferred::Update();
 //   4. Scene::Update();
@@ -76,7 +77,8 @@ class App {
   // under an existing name replaces it.
   void AddFrameService(std::string name, std::function<void()> fn);
   void RemoveFrameService(const std::string& name);
-  // Called for every SDL event at step 1, in the order added.
+  // Called for every SDL event at step 1, after Input, in the order added
+  // (Input is already fed: do not add Input::HandleEvent here).
   void AddEventHandler(std::function<void(const SDL_Event&)> fn);
 
   void Step(float dt, bool draw);

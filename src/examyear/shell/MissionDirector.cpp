@@ -1,0 +1,200 @@
+#include "examyear/shell/MissionDirector.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/time/Deferred.h"
+#include "examyear/shell/FixedDirector.h"
+#include "examyear/shell/OverlayDirector.h"
+#include "examyear/shell/WindowDirector.h"
+
+using engine::Handle;
+using engine::View;
+
+namespace {
+
+Project* RequireProject(const char* who) {
+  Project* project = Project::s();
+  if (!project || !project->MissionParent())
+    engine::Log::Error(std::string("[MissionDirector.") + who + "] there is no project to show screens in.");
+  return project && project->MissionParent() ? project : nullptr;
+}
+
+}  // namespace
+
+void MissionDirector::Awake() { Navigation::Register(&m_navigation); }
+
+void MissionDirector::OnDestroy() { Navigation::Unregister(&m_navigation); }
+
+MissionBase* MissionDirector::CurrentScreen() {
+  MissionDirector* d = Existing();
+  return d ? d->Current.Get() : nullptr;
+}
+
+void MissionDirector::RefreshCurrent() {
+  if (MissionBase* current = CurrentScreen()) current->Refresh();
+}
+
+// [SECTION] Window closing of the moves
+void MissionDirector::CloseAllWindows() {
+  FixedDirector::s()->CloseAll();
+  WindowDirector::s()->CloseAll();
+}
+
+void MissionDirector::CloseAllWindowsAtOnce() {
+  FixedDirector::s()->CloseAllActive();
+  WindowDirector::s()->CloseAllActive();
+}
+
+void MissionDirector::ClearAllWindows() {
+  FixedDirector::s()->Clear();
+  WindowDirector::s()->Clear();
+}
+
+void MissionDirector::BeginMove(Project* project) {
+  ++m_movesPending;
+  project->SetNoTouch(true);
+}
+
+void MissionDirector::EndMove(Project* project) {
+  if (m_movesPending > 0) --m_movesPending;
+  // A move started while this one waited keeps the cover up until it ends.
+  if (m_movesPending == 0) project->SetNoTouch(false);
+}
+
+void MissionDirector::StartWait(const WaitObject& wait, std::function<void()> then) {
+  WaitObject::For(wait, std::move(then)).StartOn(this);
+}
+
+// [SECTION] Goto, Jumpto
+MissionBase* MissionDirector::Replace(const std::string& name, bool darken, const CreateFn& create) {
+  Project* project = RequireProject(darken ? "Goto" : "Jumpto");
+  if (!project) return nullptr;
+  // Built before the first step, so a screen that cannot be made refuses
+  // the move with nothing changed.
+  MissionBase* screen = create(project->MissionParent());
+  if (!screen) return nullptr;
+  screen->GetView()->SetActive(false);
+
+  BeginMove(project);
+  CloseAllWindows();
+  if (MissionBase* current = Current.Get()) current->Close();
+  m_missionKeys.clear();
+  if (darken) OverlayDirector::s()->DarkenIn(MISSION_SMOOTH_TIME, true);
+  Current = screen;
+  screen->Name = name;
+  m_missionKeys.push_back(name);
+  screen->Init();
+
+  Handle<Project> projectHandle = project;
+  WaitObject::ForTime(MISSION_SMOOTH_TIME, [this, darken, projectHandle] {
+    Project* p = projectHandle.Get();
+    MissionBase* current = Current.Get();
+    // Every other screen goes: the registered ones and any made by a Goto
+    // that a later one overtook.
+    if (p)
+      for (MissionBase* old : p->MissionParent()->GetComponentsInChildren<MissionBase>(true))
+        if (old != current && old->GetView()->Parent() == p->MissionParent()) View::Destroy(old->GetView());
+    if (current) current->GetView()->SetActive(true);
+    Children.clear();
+    if (darken) ClearAllWindows();
+    if (current && !m_missionKeys.empty()) Children[m_missionKeys.back()] = current;
+    if (darken) OverlayDirector::s()->DarkenOut(MISSION_SMOOTH_TIME);
+    if (current) current->Open();
+    if (p) EndMove(p);
+  }).StartOn(this);
+  return screen;
+}
+
+// [SECTION] Call, Jump
+MissionBase* MissionDirector::Push(const std::string& name, bool darken, const CreateFn& create,
+                                   std::optional<WaitObject> wait) {
+  Project* project = RequireProject(darken ? "Call" : "Jump");
+  if (!project) return nullptr;
+  MissionBase* reused = nullptr;
+  if (auto it = Children.find(name); it != Children.end())
+    if (MissionBase* m = it->second.Get(); m && !m->IsDestroyPending()) reused = m;
+  MissionBase* created = nullptr;
+  if (!reused) {
+    created = create(project->MissionParent());
+    if (!created) return nullptr;
+    created->GetView()->SetActive(false);
+  }
+
+  BeginMove(project);
+  CloseAllWindows();
+  if (!IsDesktop())
+    if (MissionBase* current = Current.Get()) current->Close();
+  if (darken) OverlayDirector::s()->DarkenIn(MISSION_SMOOTH_TIME, true);
+  // Find-or-create.
+  MissionBase* screen = reused;
+  if (reused) {
+    if (std::find(m_missionKeys.begin(), m_missionKeys.end(), name) == m_missionKeys.end())
+      m_missionKeys.push_back(name);
+  } else {
+    screen = created;
+    Children[name] = screen;
+    m_missionKeys.push_back(name);
+    screen->Init();
+    screen->Name = name;
+  }
+
+  Handle<Project> projectHandle = project;
+  std::function<void()> completion;
+  if (darken) {
+    completion = [this, projectHandle] {
+      Project* p = projectHandle.Get();
+      CloseAllWindowsAtOnce();
+      // The layer's first element is never hidden here.
+      if (p) {
+        View* layer = p->MissionParent();
+        for (size_t i = 1; i < layer->ChildCount(); ++i) layer->Child(i)->SetActive(false);
+      }
+      MissionBase* current = Current.Get();
+      if (current) current->GetView()->SetActive(true);
+      OverlayDirector::s()->DarkenOut(MISSION_SMOOTH_TIME);
+      if (!IsDesktop() && current) current->Open();
+      if (p) EndMove(p);
+    };
+  } else {
+    completion = [this, projectHandle] {
+      if (Project* p = projectHandle.Get()) EndMove(p);
+    };
+  }
+  StartWait(wait ? *wait : WaitObject(MISSION_SMOOTH_TIME), std::move(completion));
+  Current = screen;
+  // Jump shows the new screen at once, over the previous one.
+  if (!darken && !IsDesktop()) screen->Open();
+  return screen;
+}
+
+// [SECTION] Return, JumpBack
+void MissionDirector::Pop(bool darken) {
+  if (m_missionKeys.size() <= 1) return;
+  Project* project = RequireProject(darken ? "Return" : "JumpBack");
+  if (!project) return;
+  BeginMove(project);
+  CloseAllWindows();
+  if (!IsDesktop())
+    if (MissionBase* current = Current.Get()) current->Close();
+  if (darken) OverlayDirector::s()->DarkenIn(MISSION_SMOOTH_TIME, true);
+  m_missionKeys.pop_back();
+  Handle<MissionBase> popped = Current;
+
+  Handle<Project> projectHandle = project;
+  WaitObject::ForTime(MISSION_SMOOTH_TIME, [this, darken, popped, projectHandle] {
+    CloseAllWindowsAtOnce();
+    if (MissionBase* p = popped.Get()) p->GetView()->SetActive(false);
+    if (!m_missionKeys.empty()) {
+      auto it = Children.find(m_missionKeys.back());
+      if (it != Children.end() && it->second)
+        Current = it->second;
+      else
+        engine::Log::Error("[MissionDirector.Return] no live screen " + m_missionKeys.back() + " to return to.");
+    }
+    if (darken) OverlayDirector::s()->DarkenOut(MISSION_SMOOTH_TIME);
+    if (MissionBase* current = Current.Get()) current->Open();
+    if (Project* p = projectHandle.Get()) EndMove(p);
+  }).StartOn(this);
+}

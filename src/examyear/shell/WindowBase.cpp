@@ -1,0 +1,8 @@
+#include "examyear/shell/WindowBase.h"
+
+void WindowBase::Open() {
+  windowState = true;
+  GameBase::Open();
+}
+
+void WindowBase::Close() { windowState = false; }

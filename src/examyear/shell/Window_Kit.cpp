@@ -1,0 +1,168 @@
+#include "examyear/shell/Window_Kit.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/OpacityGroup.h"
+#include "examyear/shell/Fixed_Home.h"
+#include "examyear/shell/Fixed_Inventory.h"
+#include "examyear/shell/Fixed_Mansion.h"
+#include "examyear/shell/Fixed_Operation.h"
+#include "examyear/shell/Fixed_OperationSearch.h"
+#include "examyear/shell/Overlay_Loading.h"
+#include "examyear/shell/Overlay_Log.h"
+#include "examyear/shell/Overlay_Message.h"
+#include "examyear/shell/Overlay_TopMid.h"
+#include "examyear/shell/Window_Ensure.h"
+#include "examyear/shell/Window_Inform.h"
+#include "examyear/shell/Window_Message.h"
+#include "examyear/shell/Window_MessageCard.h"
+#include "examyear/shell/Window_Sample.h"
+#include "examyear/shell/Window_Setting.h"
+
+using engine::Color;
+using engine::Image;
+using engine::Label;
+using engine::Vec2;
+using engine::View;
+
+namespace ShellKit {
+
+View* Stretch(View* parent, std::string name) {
+  View* v = parent->CreateChild(std::move(name));
+  v->Rect().Stretch();
+  return v;
+}
+
+View* Place(View* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position) {
+  View* v = parent->CreateChild(std::move(name));
+  v->Rect().Place(anchor, size, position);
+  return v;
+}
+
+Image* AddImage(View* view, std::string_view texture) {
+  Image* img = view->AddComponent<Image>();
+  img->sprite = engine::Assets::Sprite(texture);
+  img->raycastTarget = false;
+  return img;
+}
+
+Image* AddSliced(View* view, std::string_view texture, float left, float top, float right, float bottom) {
+  Image* img = AddImage(view, texture);
+  img->type = engine::ImageType::Sliced;
+  img->border = {left, bottom, right, top};
+  return img;
+}
+
+Image* AddColor(View* view, Color color, bool raycast) {
+  Image* img = view->AddComponent<Image>();
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+Label* AddLabel(View* view, std::string_view text, float fontSize, Color color, engine::TextAlign alignment,
+                bool bold) {
+  Label* label = view->AddComponent<Label>();
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = alignment;
+  label->bold = bold;
+  label->SetText(text);
+  return label;
+}
+
+KitButton AddButton(View* parent, std::string name, ButtonStyle style, Vec2 anchor, Vec2 size, Vec2 position,
+                    std::string_view text) {
+  KitButton b;
+  b.view = Place(parent, std::move(name), anchor, size, position);
+  const char* texture = style == ButtonStyle::Primary     ? "Textures/UI/button_primary"
+                        : style == ButtonStyle::Secondary ? "Textures/UI/button_secondary"
+                                                          : "Textures/UI/button_ad";
+  float left = style == ButtonStyle::Ad ? 120 : 60;
+  Image* pill = AddSliced(b.view, texture, left, 40, 60, 54);
+  pill->raycastTarget = true;
+  b.button = b.view->AddComponent<engine::Button>();
+  b.button->targetGraphic = pill;
+  // The pill has a 14-unit lip at the bottom: the label sits 7 units higher.
+  View* caption = Stretch(b.view, "Text");
+  caption->Rect().anchoredPosition = {style == ButtonStyle::Ad ? 40.0f : 0.0f, 7};
+  b.label = AddLabel(caption, text, 44, White, engine::TextAlign::MiddleCenter, true);
+  b.label->wrap = false;
+  return b;
+}
+
+KitButton AddIconButton(View* parent, std::string name, std::string_view texture, Vec2 anchor, Vec2 size,
+                        Vec2 position) {
+  KitButton b;
+  b.view = Place(parent, std::move(name), anchor, size, position);
+  Image* icon = AddImage(b.view, texture);
+  icon->raycastTarget = true;
+  b.button = b.view->AddComponent<engine::Button>();
+  b.button->targetGraphic = icon;
+  return b;
+}
+
+WindowFrame BuildWindowFrame(std::string name, Vec2 panelSize, Vec2 panelPosition) {
+  WindowFrame f;
+  f.root = std::make_unique<View>(std::move(name));
+  f.root->Rect().Stretch();
+  f.blank = Stretch(f.root.get(), "Blank");
+  AddColor(f.blank, Color::Clear(), true);
+  f.content = Stretch(f.root.get(), "Content");
+  f.content->AddComponent<engine::OpacityGroup>()->alpha = 0;
+  f.panel = Place(f.content, "Panel", {0.5f, 0.5f}, panelSize, panelPosition);
+  AddSliced(f.panel, "Textures/UI/panel", 64, 64, 64, 76);
+  return f;
+}
+
+void RegisterStandardElements() {
+  Window_Inform::RegisterLayout();
+  Window_Message::RegisterLayout();
+  Window_MessageCard::RegisterLayout();
+  Window_Ensure::RegisterLayout();
+  Window_Setting::RegisterLayout();
+  Window_Sample::RegisterLayout();
+  Overlay_Log::RegisterLayout();
+  Overlay_Loading::RegisterLayout();
+  Overlay_Message::RegisterLayout();
+  Overlay_TopMid::RegisterLayout();
+  Fixed_Operation::RegisterLayout();
+  Fixed_OperationSearch::RegisterLayout();
+  Fixed_Inventory::RegisterLayout();
+  Fixed_Home::RegisterLayout();
+  Fixed_Mansion::RegisterLayout();
+}
+
+}  // namespace ShellKit
+
+namespace ShellAudio {
+namespace {
+bool g_active = true;
+Hooks Defaults() {
+  Hooks h;
+  h.playSound = [](std::string_view key) { engine::Log::Info("[UIAudioManager.PlaySound]= " + std::string(key)); };
+  h.getActive = [] { return g_active; };
+  h.setActive = [](bool a) { g_active = a; };
+  return h;
+}
+Hooks& Storage() {
+  static Hooks hooks = Defaults();
+  return hooks;
+}
+}  // namespace
+
+Hooks& Current() { return Storage(); }
+void ResetHooks() {
+  g_active = true;
+  Storage() = Defaults();
+}
+void PlaySound(std::string_view key) {
+  if (Storage().playSound) Storage().playSound(key);
+}
+bool Active() { return Storage().getActive ? Storage().getActive() : true; }
+void SetActive(bool active) {
+  if (Storage().setActive) Storage().setActive(active);
+}
+}  // namespace ShellAudio

@@ -1,0 +1,111 @@
+#include "examyear/shell/Window_Setting.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "examyear/app/GamePath.h"
+#include "examyear/app/Settings.h"
+#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/WindowDirector.h"
+
+using engine::TextAlign;
+using engine::Vec2;
+using engine::View;
+
+std::function<void()>& Window_Setting::OpenHighScore() {
+  static std::function<void()> open;
+  return open;
+}
+
+std::function<void()>& Window_Setting::ReturnToTitle() {
+  static std::function<void()> go;
+  return go;
+}
+
+void Window_Setting::SetReturnTitle(bool state) {
+  if (View* v = ref_returnTitle.Get()) v->SetActive(state);
+}
+
+void Window_Setting::OnCloseWindow() { WindowDirector::s()->Close<Window_Setting>(false); }
+
+void Window_Setting::OnReturnTitle() {
+  if (ReturnToTitle())
+    ReturnToTitle()();
+  else
+    engine::Log::Warning("[Window_Setting.OnReturnTitle] no title screen is installed.");
+}
+
+void Window_Setting::OnFuncHighScore() {
+  if (OpenHighScore())
+    OpenHighScore()();
+  else
+    engine::Log::Warning("[Window_Setting.OnFuncHighScore] no record window is installed.");
+}
+
+void Window_Setting::OnFuncAbout() {
+  std::string url = Settings::GetString(STORE_URL_SETTING, "");
+  if (url.empty()) {
+    engine::Log::Warning("[Window_Setting.OnFuncAbout] the setting " + std::string(STORE_URL_SETTING) +
+                         " is missing.");
+    return;
+  }
+  std::string error;
+  if (!engine::Platform::OpenURL(url, &error)) engine::Log::Error("[Window_Setting.OnFuncAbout] " + error);
+}
+
+void Window_Setting::OnFuncSound() {
+  bool old = ShellAudio::Active();
+  ShellAudio::SetActive(!old);
+  bool now = !old;
+  if (View* icon = ref_volumn.Get())
+    for (size_t i = 0; i < icon->ChildCount(); ++i) icon->Child(i)->SetActive(int(i) == (now ? 1 : 0));
+  if (engine::Label* l = ref_volumnText.Get()) l->SetText(now ? SOUND_ON_TEXT : SOUND_OFF_TEXT);
+}
+
+void Window_Setting::Open() {
+  SetReturnTitle(true);
+  WindowNormal::Open();
+  ShellAudio::PlaySound("OpenWindow");
+}
+
+void Window_Setting::RegisterLayout() {
+  engine::Assets::RegisterLayout(std::string(GamePath::WindowPath) + std::string(TypeName), [] {
+    ShellKit::WindowFrame f = ShellKit::BuildWindowFrame(std::string(TypeName), {860, 1060});
+    Window_Setting* w = f.root->AddComponent<Window_Setting>();
+    w->m_btnBlank = f.blank;
+    w->m_content = f.content;
+    View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {600, 90}, {0, -60});
+    ShellKit::AddLabel(title, "设置", 60, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::KitButton close =
+        ShellKit::AddIconButton(f.panel, "ButtonClose", "Textures/UI/button_close", {1, 1}, {96, 96}, {-36, -36});
+    close.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnCloseWindow));
+
+    // Four rows: sound, records, about, back to the title.
+    const Vec2 rowSize{640, 130};
+    const float firstY = -200, step = 170;
+    ShellKit::KitButton sound = ShellKit::AddButton(f.panel, "ButtonSound", ShellKit::ButtonStyle::Secondary,
+                                                    {0.5f, 1}, rowSize, {0, firstY}, SOUND_ON_TEXT);
+    sound.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnFuncSound));
+    sound.label->GetView()->Rect().anchoredPosition.x = 40;
+    View* icon = ShellKit::Place(sound.view, "Volumn", {0, 0.5f}, {84, 84}, {40, 7});
+    ShellKit::AddImage(ShellKit::Stretch(icon, "Off"), "Textures/UI/icon_sound_off");
+    ShellKit::AddImage(ShellKit::Stretch(icon, "On"), "Textures/UI/icon_sound_on");
+    icon->Child(0)->SetActive(false);
+    w->ref_volumn = icon;
+    w->ref_volumnText = sound.label;
+
+    ShellKit::KitButton record = ShellKit::AddButton(f.panel, "ButtonHighScore", ShellKit::ButtonStyle::Secondary,
+                                                     {0.5f, 1}, rowSize, {0, firstY - step}, "最高纪录");
+    record.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnFuncHighScore));
+    ShellKit::KitButton about = ShellKit::AddButton(f.panel, "ButtonAbout", ShellKit::ButtonStyle::Secondary,
+                                                    {0.5f, 1}, rowSize, {0, firstY - 2 * step}, "关于游戏");
+    about.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnFuncAbout));
+    ShellKit::KitButton back = ShellKit::AddButton(f.panel, "ButtonReturnTitle", ShellKit::ButtonStyle::Primary,
+                                                   {0.5f, 1}, rowSize, {0, firstY - 3 * step}, "返回标题");
+    back.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnReturnTitle));
+    w->ref_returnTitle = back.view;
+    return std::move(f.root);
+  });
+}

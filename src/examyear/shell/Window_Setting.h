@@ -1,0 +1,49 @@
+#pragma once
+// Window_Setting: the settings window: the master sound switch, the record
+// window, the game's store page, and (from the game and tutorial screens)
+// the way back to the title. The title screen hides the return button after
+// opening it (SetReturnTitle(false)).
+//
+// The sound icon and label keep what they showed last: the window does not
+// read the switch when it opens.
+//
+// The record window and the title screen belong to other modules: they hand
+// their openers in through OpenHighScore() and ReturnToTitle(); until one is
+// set, the button reports it in the debug log and does nothing else.
+#include <functional>
+
+#include "examyear/shell/WindowNormal.h"
+
+namespace engine {
+class Label;
+}
+
+class Window_Setting : public WindowNormal {
+ public:
+  static constexpr std::string_view TypeName = "Window_Setting";
+  static constexpr const char* SOUND_OFF_TEXT = "声音关";
+  static constexpr const char* SOUND_ON_TEXT = "声音开";
+  // The setting that holds the store page address of the about button.
+  static constexpr std::string_view STORE_URL_SETTING = "store_page_url";
+
+  engine::Handle<engine::View> ref_returnTitle;
+  // Shows exactly one child: 0 sound off, 1 sound on.
+  engine::Handle<engine::View> ref_volumn;
+  engine::Handle<engine::Label> ref_volumnText;
+
+  void SetReturnTitle(bool state);
+  void OnCloseWindow();
+  void OnReturnTitle();
+  void OnFuncHighScore();
+  void OnFuncAbout();
+  void OnFuncSound();
+
+  void Open() override;
+
+  // Opens the record window over this one.
+  static std::function<void()>& OpenHighScore();
+  // Goes to the title screen and tells the play-time service the player left.
+  static std::function<void()>& ReturnToTitle();
+
+  static void RegisterLayout();
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The world of the standard-window tests: the headless harness, a root
+// (GameManager running no start-up) with the project's layers, the standard
+// layouts registered, the card tables loaded, and the sound switch reset.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/testing/Harness.h"
+#include "engine/widgets/Label.h"
+#include "examyear/app/GameManager.h"
+#include "examyear/app/Project.h"
+#include "examyear/data/DataRecords.h"
+#include "examyear/shell/Window_Kit.h"
+
+struct ShellWindowsWorld {
+  engine::testing::Harness h;
+  GameManager* root = nullptr;
+
+  ShellWindowsWorld() {
+    if (!h.Boot()) {
+      ADD_FAILURE() << "harness did not boot: " << h.LastError();
+      return;
+    }
+    GameManager::SetRunStartup(false);
+    root = h.Root()->AddComponent<GameManager>();
+    GameManager::SetRunStartup(true);
+    Project::RegisterLayout();
+    Project::LoadProject(*root);
+    ShellKit::RegisterStandardElements();
+    ShellAudio::ResetHooks();
+  }
+  ~ShellWindowsWorld() { ShellAudio::ResetHooks(); }
+
+  void LoadCardTables() {
+    root->Register_Data<Data_Vocab>();
+    root->Register_Data<Data_Res>();
+    root->Register_Data<Data_Buff>();
+    root->Register_Data<Data_Effect>();
+  }
+
+  static constexpr const char* kWindows = "Camera/Project/WindowParent/";
+  static constexpr const char* kOverlays = "Camera/Project/OverlayParent/";
+  engine::View* Find(const std::string& path) { return h.FindView(path); }
+};

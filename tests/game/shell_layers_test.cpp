@@ -1,6 +1,8 @@
 // Windows, overlays and fixed bars: registries, dimmers and the open and
 // close animations of the element kinds, on the manual clock; and the
 // project's layers.
+#include <SDL.h>
+
 #include "engine/input/Input.h"
 #include "engine/time/Deferred.h"
 #include "examyear/shell/Overlay_Log.h"
@@ -47,6 +49,26 @@ TEST_F(ShellLayers, TheProjectStacksItsLayersInDrawingOrder) {
   project->SetNoTouch(true);
   EXPECT_EQ(engine::Input::Raycast({100, 100}), project->m_noTouchMask.Get());
   EXPECT_EQ(project->m_noTouchMask->GetComponent<engine::Image>()->color.a, 0.0f);
+}
+
+// What a player sees: the window dimmer darkens the screen but not the
+// window above it; the navigation dimmer darkens windows too.
+TEST_F(ShellLayers, DimmersDrawBetweenTheirLayers) {
+  auto redAt = [this](int x, int y) {
+    SDL_Surface* s = h.GetApp().Capture();
+    EXPECT_NE(s, nullptr);
+    if (!s) return -1;
+    int r = static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4];
+    SDL_FreeSurface(s);
+    return r;
+  };
+  Windows()->Open<Window_TestA>();
+  Wait(0.5f);
+  EXPECT_NEAR(redAt(50, 50), 255 * 0.2, 3);  // the screen under the dimmer
+  EXPECT_EQ(redAt(540, 960), 255);          // the window's body
+  OverlayDirector::s()->DarkenIn(0.1f, true);
+  Wait(0.1f);
+  EXPECT_EQ(redAt(540, 960), 0);
 }
 
 TEST_F(ShellLayers, TheTransitionCoverPlaysAndReportsItsEnd) {

@@ -112,6 +112,7 @@ template <class T>
 std::unique_ptr<engine::View> BuildScreen() {
   auto v = std::make_unique<engine::View>(std::string(T::TypeName));
   v->Rect().Stretch();
+  v->AddComponent<engine::Image>()->color = engine::Color::White();
   v->AddComponent<T>();
   return v;
 }

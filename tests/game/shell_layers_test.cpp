@@ -229,6 +229,20 @@ TEST_F(ShellLayers, CloseWithDestroyMakesTheNextOpenAFreshWindow) {
   EXPECT_EQ(screen->windowCloses, 1);
 }
 
+// A window without a layout: logged, null, the dimmer and Current untouched.
+class Window_TestMissing : public WindowNormal {
+ public:
+  static constexpr std::string_view TypeName = "Window_TestMissing";
+};
+
+TEST_F(ShellLayers, AWindowWithoutALayoutIsRefused) {
+  auto* a = Windows()->Open<Window_TestA>();
+  EXPECT_EQ(Windows()->Open<Window_TestMissing>(), nullptr);
+  EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "Prefabs/Windows/Window_TestMissing"));
+  EXPECT_EQ(Windows()->Current.Get(), a);
+  EXPECT_EQ(Windows()->Children.size(), 1u);
+}
+
 TEST_F(ShellLayers, CloseAllAnimatesAndCloseAllActiveHidesAtOnce) {
   auto* a = Windows()->Open<Window_TestA>();
   auto* b = Windows()->Open<Window_TestB>();

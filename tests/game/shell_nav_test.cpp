@@ -123,6 +123,7 @@ TEST_F(ShellNav, CallFromTheDesktopReturnsToIt) {
   EXPECT_EQ(title->closes, 0);  // the desktop screen is not closed
   Wait(0.4f);
   EXPECT_TRUE(start->GetView()->ActiveSelf());
+  EXPECT_EQ(start->opens, 1);
   Nav()->Return();
   Wait(0.4f);
   EXPECT_EQ(Keys(), std::vector<std::string>{"Mission_TestTitle"});

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <tuple>
+
 #include "engine/log/Log.h"
 #include "engine/render/IOpacity.h"
 #include "engine/scene/View.h"
@@ -37,9 +39,9 @@ void SplitTriangle(std::vector<SDL_Vertex>& vs, std::vector<int>& out, int a, in
   }
   auto len2 = [](SDL_FPoint u, SDL_FPoint v) { return double(u.x - v.x) * (u.x - v.x) + double(u.y - v.y) * (u.y - v.y); };
   const double ab = len2(p, q), bc = len2(q, r), ca = len2(r, p);
-  // Rotate so that a-b is the longest edge, then split it.
-  if (bc >= ab && bc >= ca) return SplitTriangle(vs, out, b, c, a, texSide, depth);
-  if (ca >= ab && ca >= bc) return SplitTriangle(vs, out, c, a, b, texSide, depth);
+  // Split the longest edge: name its ends a and b, the opposite corner c.
+  if (bc > ab && bc >= ca) std::tie(a, b, c) = std::make_tuple(b, c, a);
+  else if (ca > ab && ca > bc) std::tie(a, b, c) = std::make_tuple(c, a, b);
   vs.push_back(Midpoint(vs[a], vs[b]));
   const int m = int(vs.size()) - 1;
   SplitTriangle(vs, out, a, m, c, texSide, depth + 1);

@@ -1,2 +1,49 @@
-// The program: starts the game's root. The engine's App owns the frame loop.
-int main(int argc, char** argv) { return 0; }
+// The program: parses the command line, starts the app and shows the demo
+// screen, in a window or headless (--headless --frames N --screenshot PATH).
+// --check-content checks the data tables and exits.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "examyear/data/ContentCheck.h"
+#include "examyear/screens/DemoScreen.h"
+
+int main(int argc, char** argv) {
+  // --check-content is the program's own; the rest are the app's.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::string_view(argv[i]) == "--check-content") return RunContentCheckCommand();
+    args.push_back(argv[i]);
+  }
+  engine::AppConfig config = engine::AppConfig::FromArgs(static_cast<int>(args.size()), args.data());
+  if (!config.error.empty()) {
+    std::fprintf(stderr, "examyear: %s\n", config.error.c_str());
+    std::fprintf(stderr,
+                 "usage: examyear [--headless] [--frames N] [--screenshot PATH] [--exit-after-first-frame] "
+                 "[--check-content]\n");
+    return 2;
+  }
+  engine::App app;
+  if (!app.Init(config)) return 1;
+  engine::View* root = app.GetScene().Root();
+  engine::Input::SetRoot(root);
+  app.AddEventHandler([](const SDL_Event& e) { engine::Input::HandleEvent(e); });
+  DemoScreen::Build(root);
+
+  if (!app.Headless() || config.exitAfterFirstFrame) return app.Run();
+
+  // Headless: fixed 1/60 s frames, drawn only at the end, so a few seconds
+  // of play take a moment rather than a software-rendered minute.
+  const int frames = config.frameLimit > 0 ? config.frameLimit : 1;
+  const float dt = 1.0f / 60.0f;
+  for (int k = 0; k < frames && !app.QuitRequested(); ++k) app.Step(dt, k + 1 == frames);
+  std::printf("examyear: headless, %d frames (%.2f s of game time)\n", frames, frames * dt);
+  if (!config.screenshotPath.empty()) {
+    if (!app.Screenshot(config.screenshotPath)) return 1;
+    std::printf("examyear: screenshot of the last frame written to %s\n", config.screenshotPath.c_str());
+  }
+  return 0;
+}

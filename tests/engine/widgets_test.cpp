@@ -147,7 +147,7 @@ TEST(WidgetsImage, FilledCutsByAmountAndOrigin) {
   EXPECT_TRUE(Populate(*img, r).idx.empty());
 }
 
-TEST(WidgetsImage, DrawsInWorldSpaceWithInheritedOpacity) {
+TEST(WidgetsImage, DrawsInWorldSpaceAndSkipsWhenInvisible) {
   Scene scene;
   View* v = scene.Root()->CreateChild("I");
   v->Rect().Place({0, 0}, {10, 10}, {100, 200});
@@ -162,7 +162,7 @@ TEST(WidgetsImage, DrawsInWorldSpaceWithInheritedOpacity) {
   EXPECT_EQ(ctx.texture, nullptr);  // no sprite: a plain colour quad
   EXPECT_EQ(ctx.vertices[0].position, Vec2(100, 200));
   EXPECT_EQ(ctx.vertices[2].position, Vec2(110, 210));
-  EXPECT_FLOAT_EQ(ctx.vertices[0].color.a, 0.25f);
+  EXPECT_FLOAT_EQ(ctx.vertices[0].color.a, 0.5f);  // the context applies its own alpha
   ctx.vertices.clear();
   ctx.alpha = 0;
   img->Draw(ctx);

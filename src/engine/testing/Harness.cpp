@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/input/Input.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +14,8 @@ Harness::Harness(std::string outputDir)
     : m_outputDir(std::move(outputDir)), m_log(std::make_unique<Log::Capture>()) {}
 
 Harness::~Harness() {
+  Input::Reset();
+  Input::SetRoot(nullptr);
   m_app.reset();
   Tweens::Clear();
   Deferred::Clear();
@@ -27,6 +30,8 @@ bool Harness::Boot(AppConfig config) {
   auto app = std::make_unique<App>();
   if (!app->Init(config)) return Fail("[Harness.Boot] the app did not start");
   Time::Reset();
+  Input::Reset();
+  Input::SetRoot(app->GetScene().Root());
   m_app = std::move(app);
   return true;
 }
@@ -53,6 +58,34 @@ View* Harness::FindView(std::string_view path) const {
   std::string prefix = root->Name() + "/";
   if (path.substr(0, prefix.size()) == prefix) return root->Find(path.substr(prefix.size()));
   return path == root->Name() ? root : nullptr;
+}
+
+bool Harness::Tap(std::string_view path) {
+  View* v = FindView(path);
+  if (!v) return Fail("[Harness.Tap] no view at \"" + std::string(path) + "\"");
+  return Tap(v);
+}
+
+bool Harness::Tap(View* view) {
+  if (!view) return Fail("[Harness.Tap] null view");
+  if (!view->ActiveInHierarchy()) return Fail("[Harness.Tap] \"" + view->Path() + "\" is not active");
+  Vec3 c[4];
+  view->WorldCorners(c);
+  Vec2 centre = (c[0].XY() + c[2].XY()) * 0.5f;
+  View* hit = Input::Raycast(centre);
+  if (!hit) return Fail("[Harness.Tap] nothing catches touches at the centre of \"" + view->Path() + "\"");
+  if (hit != view && !hit->IsDescendantOf(view))
+    return Fail("[Harness.Tap] \"" + view->Path() + "\" is covered by \"" + hit->Path() + "\"");
+  TapAt(centre);
+  return true;
+}
+
+void Harness::TapAt(Vec2 p) {
+  Input::InjectPointerMove(p);
+  Input::InjectPointerDown(p);
+  Step();
+  Input::InjectPointerUp(p);
+  Step();
 }
 
 bool Harness::Fail(std::string message) {

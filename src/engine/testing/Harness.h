@@ -10,7 +10,8 @@
 //   h.Screenshot("my_screen");                  // <test output>/my_screen.png
 // - Boot resets the clock, deferred calls and tweens, so each test starts
 //   from time 0; the log capture lives from construction to destruction.
-// - Tap presses and releases at the centre of a view. It fails (false, with
+// - Tap presses at the centre of a view, steps a frame, releases and steps
+//   another (so press feedback sees a frame between). It fails (false, with
 //   LastError() saying why, also logged) when the view is missing, inactive
 //   in the hierarchy, or covered there by another touch target, instead of
 //   tapping whatever happens to lie on top.
@@ -69,10 +70,10 @@ class Harness {
     return m_app->GetScene().Root()->GetComponentsInChildren<T>(includeInactive);
   }
 
-  // Down and up at the view's centre, then one frame. See the header notes.
+  // Down, a frame, up, a frame at the view's centre. See the header notes.
   bool Tap(std::string_view path);
   bool Tap(View* view);
-  // Down and up at a design-space point, then one frame.
+  // The same at a design-space point, whatever lies there.
   void TapAt(Vec2 designPoint);
   const std::string& LastError() const { return m_lastError; }
 

@@ -157,9 +157,9 @@ void Image::PopulateMesh(const Rect& rect, Color c, std::vector<Vertex>& v, std:
 }
 
 void Image::Draw(DrawContext& ctx) {
-  Color tint = color;
-  tint.a *= ctx.alpha;
-  if (tint.a <= 0) return;
+  // The context applies the inherited opacity; it only tells us to skip.
+  const Color tint = color;
+  if (tint.a * ctx.alpha <= 0) return;
   m_vertices.clear();
   m_indices.clear();
   PopulateMesh(ctx.localRect, tint, m_vertices, m_indices);

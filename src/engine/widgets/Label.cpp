@@ -85,13 +85,13 @@ void Label::DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset
 }
 
 void Label::Draw(DrawContext& ctx) {
-  Color tint = color;
-  tint.a *= ctx.alpha;
-  if (tint.a <= 0 || m_display.empty()) return;
+  // The context applies the inherited opacity; it only tells us to skip.
+  const Color tint = color;
+  if (tint.a * ctx.alpha <= 0 || m_display.empty()) return;
   const auto& lines = Lines();
   if (effect != Effect::None) {
     Color ec = effectColor;
-    ec.a *= ctx.alpha * color.a;
+    ec.a *= color.a;
     if (effect == Effect::Shadow) {
       for (const auto& l : lines) DrawLine(ctx, l, ec, effectDistance, true);
     } else {

@@ -88,7 +88,7 @@ void Particles::Simulate(float dt) {
 }
 
 void Particles::Draw(DrawContext& ctx) {
-  if (m_particles.empty()) return;
+  if (m_particles.empty() || ctx.alpha <= 0) return;
   m_vertices.clear();
   m_indices.clear();
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -97,7 +97,7 @@ void Particles::Draw(DrawContext& ctx) {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     float half = (startSize + (endSize - startSize) * t) / 2;
     Color c = Color::Lerp(startColor, endColor, t);
-    c = {c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a * ctx.alpha};
+    c = {c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a};  // the context adds the opacity
     if (c.a <= 0 || half <= 0) continue;
     float cs = std::cos(p.rotation * kDeg2Rad) * half, sn = std::sin(p.rotation * kDeg2Rad) * half;
     // Corners bottom-left, top-left, top-right, bottom-right, rotated about the centre.

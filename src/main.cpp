@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "examyear/data/ContentCheck.h"
 #include "examyear/screens/DemoScreen.h"
@@ -28,10 +27,7 @@ int main(int argc, char** argv) {
   }
   engine::App app;
   if (!app.Init(config)) return 1;
-  engine::View* root = app.GetScene().Root();
-  engine::Input::SetRoot(root);
-  app.AddEventHandler([](const SDL_Event& e) { engine::Input::HandleEvent(e); });
-  DemoScreen::Build(root);
+  DemoScreen::Build(app.GetScene().Root());
 
   if (!app.Headless() || config.exitAfterFirstFrame) return app.Run();
 

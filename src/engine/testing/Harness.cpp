@@ -14,9 +14,7 @@ Harness::Harness(std::string outputDir)
     : m_outputDir(std::move(outputDir)), m_log(std::make_unique<Log::Capture>()) {}
 
 Harness::~Harness() {
-  Input::Reset();
-  Input::SetRoot(nullptr);
-  m_app.reset();
+  m_app.reset();  // the app resets the input as it shuts down
   Tweens::Clear();
   Deferred::Clear();
 }
@@ -30,8 +28,6 @@ bool Harness::Boot(AppConfig config) {
   auto app = std::make_unique<App>();
   if (!app->Init(config)) return Fail("[Harness.Boot] the app did not start");
   Time::Reset();
-  Input::Reset();
-  Input::SetRoot(app->GetScene().Root());
   m_app = std::move(app);
   return true;
 }

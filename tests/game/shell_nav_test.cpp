@@ -347,5 +347,21 @@ TEST_F(ShellNav, OverlappingGotosLeaveOneScreen) {
   EXPECT_EQ(Nav()->Children.size(), 1u);
 }
 
+TEST_F(ShellNav, ACallDuringAGotoKeepsBothScreens) {
+  auto* title = Nav()->Goto<Mission_TestTitle>();
+  Wait(0.2f);
+  auto* start = Nav()->Call<Mission_TestStart>();
+  Wait(0.6f);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"Mission_TestTitle", "Mission_TestStart"}));
+  EXPECT_EQ(Nav()->Children["Mission_TestTitle"].Get(), title);
+  EXPECT_EQ(Nav()->Children["Mission_TestStart"].Get(), start);
+  EXPECT_EQ(Nav()->Current.Get(), start);
+  EXPECT_FALSE(project->NoTouch());
+  Nav()->Return();
+  Wait(0.4f);
+  EXPECT_EQ(Nav()->Current.Get(), title);
+  EXPECT_TRUE(title->GetView()->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -77,6 +77,12 @@ MissionBase* MissionDirector::Replace(const std::string& name, bool darken, cons
   if (!screen) return nullptr;
   screen->GetView()->SetActive(false);
 
+  // The old instances: every screen of the layer but the new one.
+  std::vector<Handle<MissionBase>> olds;
+  View* layer = project->MissionParent();
+  for (MissionBase* m : layer->GetComponentsInChildren<MissionBase>(true))
+    if (m != screen && m->GetView()->Parent() == layer) olds.emplace_back(m);
+
   BeginMove(project);
   CloseAllWindows();
   if (MissionBase* current = Current.Get()) current->Close();
@@ -88,21 +94,21 @@ MissionBase* MissionDirector::Replace(const std::string& name, bool darken, cons
   screen->Init();
 
   Handle<Project> projectHandle = project;
-  WaitObject::ForTime(MISSION_SMOOTH_TIME, [this, darken, projectHandle] {
-    Project* p = projectHandle.Get();
+  Handle<MissionBase> target = screen;
+  WaitObject::ForTime(MISSION_SMOOTH_TIME, [this, darken, projectHandle, olds = std::move(olds), target, name] {
+    // A move started by code while this one waited may have made another
+    // screen current: that one is kept, shown and registered too.
     MissionBase* current = Current.Get();
-    // Every other screen goes: the registered ones and any made by a Goto
-    // that a later one overtook.
-    if (p)
-      for (MissionBase* old : p->MissionParent()->GetComponentsInChildren<MissionBase>(true))
-        if (old != current && old->GetView()->Parent() == p->MissionParent()) View::Destroy(old->GetView());
+    for (const Handle<MissionBase>& old : olds)
+      if (MissionBase* m = old.Get(); m && m != current) View::Destroy(m->GetView());
     if (current) current->GetView()->SetActive(true);
     Children.clear();
     if (darken) ClearAllWindows();
-    if (current && !m_missionKeys.empty()) Children[m_missionKeys.back()] = current;
+    if (MissionBase* t = target.Get()) Children[name] = t;
+    if (current && current != target.Get()) Children[current->Name] = current;
     if (darken) OverlayDirector::s()->DarkenOut(MISSION_SMOOTH_TIME);
     if (current) current->Open();
-    if (p) EndMove(p);
+    if (Project* p = projectHandle.Get()) EndMove(p);
   }).StartOn(this);
   return screen;
 }

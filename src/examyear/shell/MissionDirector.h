@@ -16,10 +16,12 @@
 //   project's screen layer. A target that cannot be created (no layout, or a
 //   layout without the screen component) is logged and the move is refused:
 //   nothing changes and the result is null.
-// - Goto and Jumpto destroy every other screen when their wait ends; a
-//   popped screen stays in Children, hidden, keeping its state.
+// - Goto and Jumpto destroy, when their wait ends, the screens that were
+//   there when they started; a popped screen stays in Children, hidden,
+//   keeping its state.
 // - Overlapping moves (one started by code while another waits) are not
-//   prevented; the cover stays up until the last of them has completed.
+//   prevented; the cover stays up until the last of them has completed, and
+//   a screen that a later move made current is kept.
 // - MissionDirector is the navigation of the run-state code (INavigation):
 //   Navigation::RefreshCurrent() refreshes the current screen.
 #include <functional>

@@ -67,6 +67,11 @@ TEST(ShellWindowsInform, OkShrinksIntoTheBarWhichWaitsThreeSecondsAndSlidesAway)
   ExpectBar(body);
   EXPECT_FALSE(inform->is_windowFull);
   EXPECT_FALSE(inform->m_btnBlank->ActiveSelf()) << "the screen below is usable while the bar shows";
+  // Only the bar shows and reacts: the panel with its OK button is gone.
+  EXPECT_FLOAT_EQ(inform->ref_fullLook->GetComponent<engine::OpacityGroup>()->alpha, 0);
+  EXPECT_FLOAT_EQ(inform->ref_barLook->GetComponent<engine::OpacityGroup>()->alpha, 1);
+  EXPECT_FALSE(w.h.Tap(kOK));
+  EXPECT_EQ(called, 1);
 
   w.h.Advance(2.8f);  // still in the 3 s pause
   EXPECT_TRUE(inform->GetView()->ActiveSelf());

@@ -107,8 +107,8 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   AddPicture(res, "Textures/Cards/card_res");
   card->ref_picture = AddPicture(PlaceInCard(res, "Picture", 34, 34, 232, 232), "Textures/Subjects/chinese");
   card->ref_picture->preserveAspect = true;
-  Label* resName = PlaceInCard(res, "Name", 30, 270, 240, 32)->AddComponent<Label>();
-  resName->fontSize = 26;
+  Label* resName = PlaceInCard(res, "Name", 30, 268, 240, 32)->AddComponent<Label>();
+  resName->fontSize = 24;
   resName->bold = true;
   resName->color = kInkSoft;
   resName->alignment = TextAlign::MiddleCenter;
@@ -121,8 +121,9 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
 
   View* effect = StretchChild(faces, "Effect");
   AddPicture(effect, "Textures/Cards/card_effect");
-  RichLabel* effectCaption = AddCaption(PlaceInCard(effect, "Caption", 40, 122, 220, 248));
-  effectCaption->fontSize = 30;
+  RichLabel* effectCaption = AddCaption(PlaceInCard(effect, "Caption", 34, 120, 232, 252));
+  effectCaption->fontSize = 25;
+  effectCaption->lineSpacing = 1.1f;
   card->ref_effectCaptionRich = effectCaption;
 
   // The id is a development aid: filled, but not shown.

@@ -153,17 +153,18 @@ void Window_Inform::RegisterLayout() {
     // The full panel: title, body text and the OK button.
     View* full = ShellKit::Stretch(body, "Full");
     full->AddComponent<OpacityGroup>();
+    w->ref_fullLook = full;
     ShellKit::AddSliced(full, "Textures/UI/panel_small", 64, 64, 64, 76);
     View* title = ShellKit::Place(full, "Title", {0.5f, 1}, {460, 70}, {0, -44});
     w->ref_title = ShellKit::AddLabel(title, "", 44, ShellKit::Ink, TextAlign::MiddleCenter, true);
     View* rule = ShellKit::Place(full, "Rule", {0.5f, 1}, {400, 4}, {0, -124});
     ShellKit::AddColor(rule, ShellKit::Sand, false);
-    View* text = ShellKit::Place(full, "Content", {0.5f, 1}, {452, 250}, {0, -146});
-    engine::Label* body_text = ShellKit::AddLabel(text, "", 29, ShellKit::InkSoft, TextAlign::MiddleCenter);
-    body_text->lineSpacing = 1.1f;
+    View* text = ShellKit::Place(full, "Content", {0.5f, 1}, {452, 224}, {0, -138});
+    engine::Label* body_text = ShellKit::AddLabel(text, "", 28, ShellKit::InkSoft, TextAlign::MiddleCenter);
+    body_text->lineSpacing = 1.05f;
     w->ref_content = body_text;
     ShellKit::KitButton ok = ShellKit::AddButton(full, "ButtonOK", ShellKit::ButtonStyle::Primary, {0.5f, 0},
-                                                 {300, 110}, {0, 44}, "确定");
+                                                 {280, 104}, {0, 42}, "确定");
     ok.button->onClick.Add(ShellKit::Call(w, &Window_Inform::OnClickOK));
     w->ref_buttonText = ok.label;
     return root;

@@ -26,6 +26,8 @@ std::function<void()>& Window_Setting::ReturnToTitle() {
 
 void Window_Setting::SetReturnTitle(bool state) {
   if (View* v = ref_returnTitle.Get()) v->SetActive(state);
+  // The panel ends under its last row.
+  if (View* panel = ref_panel.Get()) panel->SetSize({PANEL_WIDTH, state ? PANEL_HEIGHT : PANEL_HEIGHT - ROW_STEP});
 }
 
 void Window_Setting::OnCloseWindow() { WindowDirector::s()->Close<Window_Setting>(false); }
@@ -72,10 +74,11 @@ void Window_Setting::Open() {
 
 void Window_Setting::RegisterLayout() {
   engine::Assets::RegisterLayout(std::string(GamePath::WindowPath) + std::string(TypeName), [] {
-    ShellKit::WindowFrame f = ShellKit::BuildWindowFrame(std::string(TypeName), {860, 1060});
+    ShellKit::WindowFrame f = ShellKit::BuildWindowFrame(std::string(TypeName), {PANEL_WIDTH, PANEL_HEIGHT});
     Window_Setting* w = f.root->AddComponent<Window_Setting>();
     w->m_btnBlank = f.blank;
     w->m_content = f.content;
+    w->ref_panel = f.panel;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {600, 90}, {0, -60});
     ShellKit::AddLabel(title, "设置", 60, ShellKit::Ink, TextAlign::MiddleCenter, true);
     ShellKit::KitButton close =
@@ -84,7 +87,7 @@ void Window_Setting::RegisterLayout() {
 
     // Four rows: sound, records, about, back to the title.
     const Vec2 rowSize{640, 130};
-    const float firstY = -200, step = 170;
+    const float firstY = -196, step = ROW_STEP;
     ShellKit::KitButton sound = ShellKit::AddButton(f.panel, "ButtonSound", ShellKit::ButtonStyle::Secondary,
                                                     {0.5f, 1}, rowSize, {0, firstY}, SOUND_ON_TEXT);
     sound.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnFuncSound));

@@ -26,6 +26,11 @@ class Window_Setting : public WindowNormal {
   // The setting that holds the store page address of the about button.
   static constexpr std::string_view STORE_URL_SETTING = "store_page_url";
 
+  static constexpr float PANEL_WIDTH = 860;
+  static constexpr float PANEL_HEIGHT = 880;
+  static constexpr float ROW_STEP = 160;
+
+  engine::Handle<engine::View> ref_panel;
   engine::Handle<engine::View> ref_returnTitle;
   // Shows exactly one child: 0 sound off, 1 sound on.
   engine::Handle<engine::View> ref_volumn;

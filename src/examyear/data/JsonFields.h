@@ -9,6 +9,7 @@
 // members that match no field and leaves omitted fields at their defaults.
 // A member of the wrong type is an error naming the field (JsonFieldError).
 // Text fields read JSON null as the empty text (optional texts as unset).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,13 +53,32 @@ constexpr size_t JsonFieldCount() {
   return std::tuple_size_v<decltype(T::Fields())>;
 }
 
-// Index of the field called `name`, or -1.
+// The field names of a record type, in declaration order.
+namespace json_detail {
 template <JsonRecord T>
-int JsonFieldIndex(std::string_view name) {
-  int found = -1;
-  int i = 0;
-  std::apply([&](auto... f) { ((found = (found < 0 && f.name == name) ? i : found, ++i), ...); }, T::Fields());
-  return found;
+inline constexpr auto kFieldNames =
+    std::apply([](auto... f) { return std::array<std::string_view, sizeof...(f)>{f.name...}; }, T::Fields());
+}
+template <JsonRecord T>
+constexpr const auto& JsonFieldNames() {
+  return json_detail::kFieldNames<T>;
+}
+
+// Index of the field called `name`, or -1. `hint` is tried first (members
+// mostly come in declaration order).
+inline bool JsonNameEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+template <JsonRecord T>
+int JsonFieldIndex(std::string_view name, size_t hint = 0) {
+  const auto& names = JsonFieldNames<T>();
+  if (hint < names.size() && JsonNameEquals(names[hint], name)) return static_cast<int>(hint);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (JsonNameEquals(names[i], name)) return static_cast<int>(i);
+  return -1;
 }
 
 // [SECTION] Reading values
@@ -123,41 +144,48 @@ inline void ReadValue(JsonReader& r, std::map<std::string, bool>& out) {
 
 }  // namespace json_detail
 
+namespace json_detail {
+template <JsonRecord T, size_t I>
+void ReadField(JsonReader& r, T& out) {
+  static constexpr auto fields = T::Fields();
+  ReadValue(r, out.*(std::get<I>(fields).member));
+}
+template <JsonRecord T, size_t... I>
+constexpr auto FieldReaders(std::index_sequence<I...>) {
+  return std::array<void (*)(JsonReader&, T&), sizeof...(I)>{&ReadField<T, I>...};
+}
+}  // namespace json_detail
+
 // Reads one record object; returns the bit mask of the fields present
 // (bit i = field i). Throws JsonFieldError for a misfit member and
 // JsonSyntaxError for broken text.
 template <JsonRecord T>
 uint64_t ReadJsonRecord(JsonReader& r, T& out) {
   static_assert(JsonFieldCount<T>() <= 64);
+  static constexpr auto readers = json_detail::FieldReaders<T>(std::make_index_sequence<JsonFieldCount<T>()>());
   auto k = r.Peek();
   if (k != JsonReader::Kind::Object)
     throw JsonFieldError("", std::string("expected an object, got ") + JsonReader::KindName(k));
   uint64_t present = 0;
-  std::string key;
+  std::string_view key;
+  std::string scratch;
+  size_t hint = 0;
   auto obj = r.BeginObject();
-  while (obj.Next(key)) {
-    bool matched = false;
-    int i = 0;
-    std::apply(
-        [&](auto... f) {
-          (([&] {
-             if (!matched && f.name == key) {
-               matched = true;
-               try {
-                 json_detail::ReadValue(r, out.*(f.member));
-               } catch (const JsonSyntaxError&) {
-                 throw;
-               } catch (const std::exception& e) {
-                 throw JsonFieldError(std::string(f.name), e.what());
-               }
-               present |= uint64_t{1} << i;
-             }
-             ++i;
-           }()),
-           ...);
-        },
-        T::Fields());
-    if (!matched) r.Skip();
+  while (obj.Next(key, scratch)) {
+    int index = JsonFieldIndex<T>(key, hint);
+    if (index < 0) {
+      r.Skip();
+      continue;
+    }
+    hint = static_cast<size_t>(index) + 1;
+    try {
+      readers[static_cast<size_t>(index)](r, out);
+    } catch (const JsonSyntaxError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw JsonFieldError(std::string(JsonFieldNames<T>()[static_cast<size_t>(index)]), e.what());
+    }
+    present |= uint64_t{1} << index;
   }
   return present;
 }

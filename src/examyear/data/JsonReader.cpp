@@ -1,5 +1,6 @@
 #include "examyear/data/JsonReader.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -48,6 +49,14 @@ size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
   return n;
 }
 
+// Bytes that stand for themselves inside a string: printable ASCII but the
+// quote and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+  return t;
+}();
+
 }  // namespace
 
 JsonReader::JsonReader(std::string_view text)
@@ -70,26 +79,6 @@ void JsonReader::Fail(const std::string& message) const {
                         column);
 }
 
-void JsonReader::SkipSpace() {
-  while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
-}
-
-JsonReader::Kind JsonReader::Peek() {
-  SkipSpace();
-  if (m_p >= m_end) return Kind::End;
-  switch (*m_p) {
-    case '{': return Kind::Object;
-    case '[': return Kind::Array;
-    case '"': return Kind::String;
-    case 't':
-    case 'f': return Kind::Bool;
-    case 'n': return Kind::Null;
-    default:
-      if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) return Kind::Number;
-      Fail(std::string("unexpected character '") + *m_p + "'");
-  }
-}
-
 const char* JsonReader::KindName(Kind kind) {
   switch (kind) {
     case Kind::Object: return "an object";
@@ -103,11 +92,9 @@ const char* JsonReader::KindName(Kind kind) {
   return "?";
 }
 
-void JsonReader::Expect(char c) {
-  SkipSpace();
+void JsonReader::ExpectFailed(char c) const {
   if (m_p >= m_end) Fail(std::string("expected '") + c + "' but the text ends");
-  if (*m_p != c) Fail(std::string("expected '") + c + "'");
-  ++m_p;
+  Fail(std::string("expected '") + c + "'");
 }
 
 JsonReader::ObjectScope JsonReader::BeginObject() {
@@ -131,6 +118,21 @@ bool JsonReader::ObjectScope::Next(std::string& key) {
   m_first = false;
   if (r.Peek() != Kind::String) r.Fail("expected a member name");
   r.ReadString(key);
+  r.Expect(':');
+  return true;
+}
+
+bool JsonReader::ObjectScope::Next(std::string_view& key, std::string& scratch) {
+  JsonReader& r = m_reader;
+  r.SkipSpace();
+  if (r.m_p < r.m_end && *r.m_p == '}') {
+    ++r.m_p;
+    return false;
+  }
+  if (!m_first) r.Expect(',');
+  m_first = false;
+  if (r.Peek() != Kind::String) r.Fail("expected a member name");
+  key = r.ReadStringView(scratch);
   r.Expect(':');
   return true;
 }
@@ -162,18 +164,47 @@ unsigned JsonReader::ReadHex4() {
   return v;
 }
 
+std::string_view JsonReader::ReadStringView(std::string& scratch) {
+  SkipSpace();
+  if (m_p < m_end && *m_p == '"') {
+    const char* q = m_p + 1;
+    const char* end = m_end;
+    while (q < end && kPlain[static_cast<unsigned char>(*q)]) ++q;
+    if (q < end && *q == '"') {
+      std::string_view view(m_p + 1, static_cast<size_t>(q - m_p - 1));
+      m_p = q + 1;
+      return view;
+    }
+  }
+  ReadString(scratch);
+  return scratch;
+}
+
 void JsonReader::ReadString(std::string& out) {
   Expect('"');
   out.clear();
   for (;;) {
-    // Copy the plain run in one go.
+    // Take the plain run (UTF-8 validated in place) in one append.
     const char* run = m_p;
-    while (m_p < m_end) {
-      unsigned char c = static_cast<unsigned char>(*m_p);
-      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-      ++m_p;
+    const char* p = m_p;
+    const char* end = m_end;
+    while (p < end) {
+      unsigned char c = static_cast<unsigned char>(*p);
+      if (kPlain[c]) {
+        ++p;
+      } else if (c >= 0x80) {
+        size_t n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end));
+        if (n == 0) {
+          m_p = p;
+          Fail("invalid UTF-8 inside a string");
+        }
+        p += n;
+      } else {
+        break;
+      }
     }
-    out.append(run, static_cast<size_t>(m_p - run));
+    m_p = p;
+    out.append(run, static_cast<size_t>(p - run));
     if (m_p >= m_end) Fail("the text ends inside a string");
     unsigned char c = static_cast<unsigned char>(*m_p);
     if (c == '"') {
@@ -181,14 +212,6 @@ void JsonReader::ReadString(std::string& out) {
       return;
     }
     if (c < 0x20) Fail("control character inside a string");
-    if (c >= 0x80) {
-      size_t n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_p),
-                                    reinterpret_cast<const unsigned char*>(m_end));
-      if (n == 0) Fail("invalid UTF-8 inside a string");
-      out.append(m_p, n);
-      m_p += n;
-      continue;
-    }
     // Escape.
     ++m_p;
     if (m_p >= m_end) Fail("the text ends inside an escape");
@@ -257,9 +280,9 @@ bool JsonReader::ReadInt32(int32_t& out) {
 
 void JsonReader::ReadLiteral(std::string_view word) {
   SkipSpace();
-  if (static_cast<size_t>(m_end - m_p) < word.size() || std::memcmp(m_p, word.data(), word.size()) != 0)
-    Fail("bad literal");
-  m_p += word.size();
+  if (static_cast<size_t>(m_end - m_p) < word.size()) Fail("bad literal");
+  for (char c : word)
+    if (*m_p++ != c) Fail("bad literal");
 }
 
 bool JsonReader::ReadBool() {

@@ -33,7 +33,21 @@ class JsonReader {
   explicit JsonReader(std::string_view text);
 
   // The kind of the next value (whitespace skipped); End at the end of text.
-  Kind Peek();
+  Kind Peek() {
+    SkipSpace();
+    if (m_p >= m_end) return Kind::End;
+    switch (*m_p) {
+      case '{': return Kind::Object;
+      case '[': return Kind::Array;
+      case '"': return Kind::String;
+      case 't':
+      case 'f': return Kind::Bool;
+      case 'n': return Kind::Null;
+      default:
+        if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) return Kind::Number;
+        Fail(std::string("unexpected character '") + *m_p + "'");
+    }
+  }
   static const char* KindName(Kind kind);
 
   class ObjectScope {
@@ -41,6 +55,9 @@ class JsonReader {
     // Reads the next member name; false (and the closing brace consumed)
     // when the object ends. The value must be read or skipped next.
     bool Next(std::string& key);
+    // The same, with the name as a view: into the text when it has no
+    // escapes, else into `scratch`. Valid until the next read.
+    bool Next(std::string_view& key, std::string& scratch);
 
    private:
     friend class JsonReader;
@@ -63,6 +80,9 @@ class JsonReader {
   ObjectScope BeginObject();
   ArrayScope BeginArray();
   void ReadString(std::string& out);
+  // A string as a view into the text when it has no escapes, else decoded
+  // into `scratch`.
+  std::string_view ReadStringView(std::string& scratch);
   // A JSON integer (no fraction, no exponent) within 32-bit signed range.
   // Returns false when the number is not such an integer (it is consumed).
   bool ReadInt32(int32_t& out);
@@ -75,8 +95,24 @@ class JsonReader {
   [[noreturn]] void Fail(const std::string& message) const;
 
  private:
-  void SkipSpace();
-  void Expect(char c);
+  void SkipSpace() {
+    // Locals, so the loop keeps the pointers in registers.
+    const char* p = m_p;
+    const char* e = m_end;
+    while (p < e && static_cast<unsigned char>(*p) <= ' ' &&
+           (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+      ++p;
+    m_p = p;
+  }
+  void Expect(char c) {
+    SkipSpace();
+    if (m_p < m_end && *m_p == c) {
+      ++m_p;
+      return;
+    }
+    ExpectFailed(c);
+  }
+  [[noreturn]] void ExpectFailed(char c) const;
   void ReadLiteral(std::string_view word);
   void ReadNumberToken(std::string_view& token);
   unsigned ReadHex4();

@@ -76,8 +76,9 @@ class OrderedMap {
 
   // Returns false (and changes nothing) when the key is present already.
   bool insert(const K& key, V value) {
-    if (contains(key)) return false;
-    emplace_back(key, std::move(value));
+    auto [it, added] = m_index.try_emplace(key, m_items.size());
+    if (!added) return false;
+    m_items.emplace_back(key, std::move(value));
     return true;
   }
   void insert_or_assign(const K& key, V value) {

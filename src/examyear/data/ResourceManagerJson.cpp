@@ -1,4 +1,11 @@
 // The JSON operations of ResourceManager.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "examyear/data/ResourceManager.h"
@@ -14,10 +21,28 @@ std::string ResourceManager::ReadTextResource(std::string_view path, std::string
 }
 
 std::string ResourceManager::ReadTextFile(const std::string& path) {
-  std::string error;
-  auto text = engine::Platform::ReadFile(path, &error);
-  if (!text) throw DataError(error);
-  return std::move(*text);
+  // One read into a buffer of the file's size (tables are read at every start).
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw DataError("cannot open \"" + path + "\" for reading: " + std::strerror(errno));
+  struct stat st {};
+  std::string text;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  for (;;) {
+    if (done == text.size()) text.resize(text.size() + 4096);  // the file grew, or its size was unknown
+    ssize_t n = read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int code = errno;
+      close(fd);
+      throw DataError("cannot read \"" + path + "\": " + std::strerror(code));
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  text.resize(done);
+  return text;
 }
 
 std::string ResourceManager::ToJsonText(const nlohmann::ordered_json& value) {

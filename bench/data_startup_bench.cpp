@@ -1,0 +1,155 @@
+// Start-up of the data service (the sixteen tables, the content check and
+// the save file) beside reading the same files' bytes alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "examyear/app/GameData.h"
+#include "examyear/app/GameManager.h"
+#include "examyear/data/ContentCheck.h"
+#include "examyear/data/DataManager.h"
+#include "examyear/data/ResourceManager.h"
+#include "examyear/data/ResourcePaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTables[] = {"audio_bgm",     "audio_se",      "data_vocab",    "data_surname",
+                               "data_profile",  "data_province", "data_request",  "data_mode",
+                               "data_res",      "data_timenode", "data_timeline", "data_buff",
+                               "data_effect",   "data_task",     "data_rank",     "univcfg_univ"};
+
+struct Env {
+  Env() {
+    engine::Log::SetQuiet(true);
+    fs::path dir = fs::temp_directory_path() / "examyear_bench_data";
+    fs::create_directories(dir);
+    setenv("EXAMYEAR_DATA_DIR", dir.c_str(), 1);
+    // Make sure the save file exists, as on every start but the first.
+    engine::Scene scene;
+    scene.Root()->AddComponent<GameManager>();
+    for (const char* t : kTables) files.push_back(ResourcePaths::Resolve(std::string("GameData/") + t, ".json").string());
+    files.push_back(DataManager::SavefilePath("save_status.json"));
+  }
+  std::vector<std::string> files;
+};
+Env& TheEnv() {
+  static Env env;
+  return env;
+}
+
+void BM_ReadTableBytes(benchmark::State& state) {
+  Env& env = TheEnv();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (auto& f : env.files) {
+      std::ifstream in(f, std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      std::string text = std::move(s).str();
+      bytes += text.size();
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReadTableBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_DataServiceStartup(benchmark::State& state) {
+  TheEnv();
+  for (auto _ : state) {
+    engine::Scene scene;
+    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    if (!root->StartupOk()) state.SkipWithError(root->StartupError().c_str());
+    benchmark::DoNotOptimize(GameData::GetData<UnivCfg_Univ>().Dict.size());
+  }
+}
+BENCHMARK(BM_DataServiceStartup)->Unit(benchmark::kMicrosecond);
+
+// Breakdown of the start-up: the tables alone, the content check alone, the
+// save file alone.
+void BM_LoadTablesOnly(benchmark::State& state) {
+  TheEnv();
+  GameManager::SetRunStartup(false);
+  for (auto _ : state) {
+    engine::Scene scene;
+    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    GameData::RegisterDatas(*root);
+    benchmark::DoNotOptimize(root);
+  }
+  GameManager::SetRunStartup(true);
+}
+BENCHMARK(BM_LoadTablesOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ContentCheckOnly(benchmark::State& state) {
+  TheEnv();
+  GameManager::SetRunStartup(false);
+  engine::Scene scene;
+  GameManager* root = scene.Root()->AddComponent<GameManager>();
+  GameData::RegisterDatas(*root);
+  GameManager::SetRunStartup(true);
+  auto tables = ContentCheck::Tables::FromRegistry(*root);
+  for (auto _ : state) benchmark::DoNotOptimize(ContentCheck::Check(tables).issues.size());
+}
+BENCHMARK(BM_ContentCheckOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveFileOnly(benchmark::State& state) {
+  TheEnv();
+  for (auto _ : state) benchmark::DoNotOptimize(DataManager::Load<Save_Status>("save_status.json").record_score);
+}
+BENCHMARK(BM_SaveFileOnly)->Unit(benchmark::kMicrosecond);
+
+// The tables mapped from text already in memory: the parsing alone.
+void BM_ParseTablesInMemory(benchmark::State& state) {
+  Env& env = TheEnv();
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < 16; ++i) texts.push_back(ResourceManager::ReadTextFile(env.files[i]));
+  for (auto _ : state) {
+    ContentCheck::Tables t;
+    Datafile<Audio_BGM> bgm("audio_bgm");
+    Datafile<Audio_SE> se("audio_se");
+    Datafile<Data_Vocab> vocab("data_vocab");
+    Datafile<Data_Surname> surname("data_surname");
+    Datafile<Data_Profile> profile("data_profile");
+    Datafile<Data_Province> province("data_province");
+    Datafile<Data_Request> request("data_request");
+    Datafile<Data_Mode> mode("data_mode");
+    Datafile<Data_Res> res("data_res");
+    Datafile<Data_TimeNode> timenode("data_timenode");
+    Datafile<Data_TimeLine> timeline("data_timeline");
+    Datafile<Data_Buff> buff("data_buff");
+    Datafile<Data_Effect> effect("data_effect");
+    Datafile<Data_Task> task("data_task");
+    Datafile<Data_Rank> rank("data_rank");
+    Datafile<UnivCfg_Univ> univ("univcfg_univ");
+    bgm.LoadFromText(texts[0]);
+    se.LoadFromText(texts[1]);
+    vocab.LoadFromText(texts[2]);
+    surname.LoadFromText(texts[3]);
+    profile.LoadFromText(texts[4]);
+    province.LoadFromText(texts[5]);
+    request.LoadFromText(texts[6]);
+    mode.LoadFromText(texts[7]);
+    res.LoadFromText(texts[8]);
+    timenode.LoadFromText(texts[9]);
+    timeline.LoadFromText(texts[10]);
+    buff.LoadFromText(texts[11]);
+    effect.LoadFromText(texts[12]);
+    task.LoadFromText(texts[13]);
+    rank.LoadFromText(texts[14]);
+    univ.LoadFromText(texts[15]);
+    benchmark::DoNotOptimize(univ.Dict.size());
+  }
+}
+BENCHMARK(BM_ParseTablesInMemory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,112 @@
+// Buff scoring: the rules, the clamp, and the one-pass combine count against
+// taking sets off a copy one by one.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "examyear/run/BuffScore.h"
+#include "run_world.h"
+
+namespace {
+
+GameStatus Held(std::initializer_list<std::pair<std::string, int32_t>> counts) {
+  GameStatus s;
+  for (auto& [id, v] : counts) s.currentReses.insert_or_assign(id, v);
+  return s;
+}
+
+Data_Buff Buff(const char* rule, const char* a, const char* b, const char* c, int x, int y = 0, int z = 0) {
+  Data_Buff d;
+  d.rule = rule;
+  d.res_a = a;
+  d.res_b = b;
+  d.res_c = c;
+  d.value_x = x;
+  d.value_y = y;
+  d.value_z = z;
+  return d;
+}
+
+// The combine rule as a list of steps on a copy of the held counts.
+int32_t CombineByCopy(const GameStatus& s, const Data_Buff& b) {
+  auto copy = s.currentReses;
+  std::vector<std::string> listed = {b.res_a, b.res_b};
+  if (!b.res_c.empty()) listed.push_back(b.res_c);
+  for (int32_t done = 0; done < BuffScore::COMBINE_LIMIT; ++done) {
+    for (auto& id : listed) {
+      int32_t& v = copy.at(id);
+      if (v >= 1)
+        --v;
+      else
+        return done * b.value_x;
+    }
+  }
+  return BuffScore::COMBINE_LIMIT * b.value_x;
+}
+
+}  // namespace
+
+TEST(RunScore, RulesOnHeldCounts) {
+  GameStatus s = Held({{"Res_0001", 3}, {"Res_0002", 5}, {"Res_0003", 0}, {"Res_0004", -2}});
+  struct Case {
+    Data_Buff buff;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {Buff("Point1", "Res_0001", "", "", 10, 99, 99), 30},
+      {Buff("Point3", "Res_0001", "Res_0002", "", 10, 2, 99), 40},
+      {Buff("Point2", "Res_0001", "Res_0002", "Res_0004", 1, 1, 5), -2},
+      {Buff("Combine2", "Res_0001", "Res_0002", "", 10), 30},
+      {Buff("Combine3", "Res_0001", "Res_0002", "Res_0003", 10), 0},
+      {Buff("Combine2", "Res_0002", "Res_0002", "", 1), 2},
+      {Buff("Combine3", "Res_0004", "Res_0001", "Res_0002", 7), 0},
+      {Buff("MoreThan", "Res_0001", "Res_0002", "", 3, 4), 0},
+      {Buff("MoreThan", "Res_0001", "Res_0002", "", 2, 4), 20},
+      {Buff("Minus", "Res_0001", "", "", 5, 4), -8},
+      {Buff("OneMinus", "Res_0001", "", "", 5, 4), 8},
+      {Buff("point1", "Res_0001", "", "", 10), 0},  // no such rule: scores nothing
+  };
+  for (auto& c : cases) {
+    TestWorld w;
+    auto& table = w.Table<Data_Buff>("{}");
+    table.Dict.insert("b", c.buff);
+    EXPECT_EQ(BuffScore::GetProcessingResult(s, table, "b"), c.expected) << c.buff.rule << " " << c.buff.value_x;
+  }
+}
+
+TEST(RunScore, CalScoreSumsEveryOccurrenceAndClamps) {
+  TestWorld w;
+  auto& buffs = w.Table<Data_Buff>(R"({"P80": {"rule": "Point1", "res_a": "Res_0001", "value_x": 80},
+                                       "P1": {"rule": "Point1", "res_a": "Res_0001", "value_x": 1}})");
+  GameStatus s = Held({{"Res_0001", 1}});
+  s.attachedScore = -20;
+  EXPECT_EQ(BuffScore::CalScore(s, buffs).score, 0);
+  s.attachedScore = 700;
+  s.buffList = {"P80"};
+  BuffScore::Result r = BuffScore::CalScore(s, buffs);
+  EXPECT_EQ(r.score, 750);
+  EXPECT_TRUE(r.overMax);
+  s.attachedScore = 670;
+  r = BuffScore::CalScore(s, buffs);
+  EXPECT_EQ(r.score, 750);
+  EXPECT_FALSE(r.overMax);  // exactly the maximum
+  s.attachedScore = 0;
+  s.buffList = {"P1", "P1", "P80"};
+  EXPECT_EQ(BuffScore::CalScore(s, buffs).score, 82);
+}
+
+TEST(RunScore, OnePassCombineEqualsTakingSetsOffACopy) {
+  std::mt19937 rng(2026);
+  const char* ids[] = {"Res_0001", "Res_0002", "Res_0003"};
+  std::uniform_int_distribution<int> pick(0, 2), small(-3, 12), large(-5, 2500), value(-50, 50), coin(0, 3);
+  for (int i = 0; i < 5000; ++i) {
+    bool big = coin(rng) == 0;
+    GameStatus s = Held({{ids[0], big ? large(rng) : small(rng)},
+                         {ids[1], big ? large(rng) : small(rng)},
+                         {ids[2], big ? large(rng) : small(rng)}});
+    Data_Buff b = Buff("Combine2", ids[pick(rng)], ids[pick(rng)], coin(rng) == 0 ? "" : ids[pick(rng)], value(rng));
+    ASSERT_EQ(BuffScore::ProcessCombine(s, b), CombineByCopy(s, b))
+        << b.res_a << " " << b.res_b << " " << b.res_c << " counts " << s.currentReses.at(ids[0]) << ","
+        << s.currentReses.at(ids[1]) << "," << s.currentReses.at(ids[2]);
+  }
+}

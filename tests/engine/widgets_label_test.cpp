@@ -131,3 +131,24 @@ TEST_F(WidgetsLabel, RichLabelMissingSpriteWarnsAndTakesNoRoom) {
   EXPECT_EQ(r->InlineSprite(0), nullptr);
   EXPECT_NEAR(r->Lines()[0].width, r->GetFont()->MeasureWidth("a") + r->GetFont()->MeasureWidth("b"), 0.5f);
 }
+
+TEST_F(WidgetsLabel, ShadowAndOutlineDrawUnderTheText) {
+  View* bg = Place(h.Root(), "Bg", {0, 0, 1080, 1920});
+  bg->AddComponent<Image>()->color = {1, 0, 0, 1};
+  Label* l = Place(h.Root(), "L", {100, 1000, 800, 200})->AddComponent<Label>();
+  l->fontSize = 100;
+  l->SetText("高考");
+  auto dark = [](Uint8 r, Uint8 g, Uint8 b) { return r < 60 && g < 60 && b < 60; };
+  h.Step();
+  EXPECT_EQ(CountPixels(h, {100, 1000, 800, 200}, dark), 0);
+  l->effect = Label::Effect::Shadow;
+  l->effectColor = Color::Black();
+  l->effectDistance = {8, -8};
+  EXPECT_GT(CountPixels(h, {100, 1000, 800, 200}, dark), 300);
+  l->effect = Label::Effect::Outline;
+  l->effectDistance = {4, -4};
+  EXPECT_GT(CountPixels(h, {100, 1000, 800, 200}, dark), 300);
+  // Fading the label fades its effect too.
+  l->color.a = 0;
+  EXPECT_EQ(CountPixels(h, {100, 1000, 800, 200}, dark), 0);
+}

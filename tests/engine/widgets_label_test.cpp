@@ -152,3 +152,25 @@ TEST_F(WidgetsLabel, ShadowAndOutlineDrawUnderTheText) {
   l->color.a = 0;
   EXPECT_EQ(CountPixels(h, {100, 1000, 800, 200}, dark), 0);
 }
+
+TEST_F(WidgetsLabel, GlyphModifierGetsOneQuadPerCharacterAndMovesThem) {
+  Label* l = Place(h.Root(), "L", {100, 1000, 800, 200})->AddComponent<Label>();
+  l->fontSize = 100;
+  l->SetText("高考 ab");
+  size_t seen = 0;
+  std::vector<float> lefts;
+  l->glyphModifier = [&](std::vector<Label::GlyphQuad>& quads) {
+    seen = quads.size();
+    lefts.clear();  // every drawn frame calls it
+    for (auto& q : quads) {
+      lefts.push_back(q.corners[0].x);
+      for (auto& c : q.corners) c.y -= 600;  // drop the whole line by 600
+    }
+  };
+  h.Step();
+  EXPECT_EQ(CountPixels(h, {100, 1000, 800, 200}, Bright), 0);
+  EXPECT_GT(CountPixels(h, {100, 400, 800, 200}, Bright), 500);
+  EXPECT_EQ(seen, 4u);  // the space has no quad
+  ASSERT_EQ(lefts.size(), 4u);
+  for (size_t k = 1; k < lefts.size(); ++k) EXPECT_GT(lefts[k], lefts[k - 1]);
+}

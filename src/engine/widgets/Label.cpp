@@ -80,6 +80,24 @@ void Label::DrawRun(DrawContext& ctx, std::string_view text, Vec2 topLeft, Color
   ctx.DrawQuad(tex.get(), c, 0, 0, 1, 1, tint);
 }
 
+void Label::CollectGlyphs(const Line& line, Color tint, std::vector<GlyphQuad>& out) {
+  Font* font = GetFont();
+  if (!font) return;
+  const float ppu = font->PixelsPerUnit() > 0 ? font->PixelsPerUnit() : 1;
+  const std::string_view text(m_display);
+  for (size_t i = line.begin; i < line.end;) {
+    size_t at = i;
+    char32_t cp = DecodeUtf8(text, i);
+    if (cp == ' ' || cp == kObjectChar) continue;
+    TexturePtr tex = TextCache::Get(font, text.substr(at, i - at));
+    if (!tex) continue;
+    const float x = line.topLeft.x + Measure(text.substr(line.begin, at - line.begin));
+    const float w = static_cast<float>(tex->width) / ppu, h = static_cast<float>(tex->height) / ppu;
+    const float top = line.topLeft.y - (LineHeight() - h) / 2;
+    out.push_back({{{x, top - h, 0}, {x, top, 0}, {x + w, top, 0}, {x + w, top - h, 0}}, tex, tint});
+  }
+}
+
 void Label::DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset, bool) {
   DrawRun(ctx, std::string_view(m_display).substr(line.begin, line.end - line.begin), line.topLeft + offset, tint);
 }
@@ -89,6 +107,18 @@ void Label::Draw(DrawContext& ctx) {
   const Color tint = color;
   if (tint.a * ctx.alpha <= 0 || m_display.empty()) return;
   const auto& lines = Lines();
+  if (glyphModifier) {
+    m_glyphs.clear();
+    for (const auto& l : lines) CollectGlyphs(l, tint, m_glyphs);
+    glyphModifier(m_glyphs);
+    for (const auto& g : m_glyphs) {
+      if (!g.texture) continue;
+      Vec3 c[4];
+      for (int k = 0; k < 4; ++k) c[k] = ctx.world.TransformPoint(g.corners[k]);
+      ctx.DrawQuad(g.texture.get(), c, 0, 0, 1, 1, g.color);
+    }
+    return;
+  }
   if (effect != Effect::None) {
     Color ec = effectColor;
     ec.a *= color.a;

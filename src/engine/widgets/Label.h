@@ -10,7 +10,12 @@
 // - effect draws an outline or a drop shadow in effectColor under the text.
 // - Labels do not catch touches by default (raycastTarget = false), so a
 //   button's caption lets the tap through to the button.
+// - glyphModifier (for text effects such as bending a line along a circle):
+//   when set, the text is drawn one quad per character, and the modifier may
+//   move the quads' corners (local space) before they are drawn.
 // Layout is cached and redone when the text, font, size or rectangle change.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +36,15 @@ class Label : public Graphic {
     Vec2 topLeft;               // local space, y up
   };
 
+  // One character's quad: corners bottom-left, top-left, top-right,
+  // bottom-right in local space (z kept for tilts), and its texture.
+  struct GlyphQuad {
+    Vec3 corners[4];
+    std::shared_ptr<Texture> texture;
+    Color color;
+  };
+  using GlyphModifier = std::function<void(std::vector<GlyphQuad>&)>;
+
   float fontSize = 36;
   bool bold = false;
   TextAlign alignment = TextAlign::UpperLeft;
@@ -40,6 +54,7 @@ class Label : public Graphic {
   Effect effect = Effect::None;
   Color effectColor{0, 0, 0, 0.5f};
   Vec2 effectDistance{2, -2};  // shadow offset; the outline's thickness is its x
+  GlyphModifier glyphModifier;
 
   Label() { raycastTarget = false; }
   explicit Label(std::string_view text) : Label() { SetText(text); }
@@ -70,6 +85,8 @@ class Label : public Graphic {
   // shadow under the text, drawn all in tint.
   virtual void DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset, bool effectPass);
   void DrawRun(DrawContext& ctx, std::string_view text, Vec2 topLeft, Color tint);
+  // Appends one quad per visible character of the line (plain labels).
+  void CollectGlyphs(const Line& line, Color tint, std::vector<GlyphQuad>& out);
   void Invalidate() { m_layoutKey = {}; }
 
   std::string m_text;
@@ -85,6 +102,7 @@ class Label : public Graphic {
   };
   LayoutKey m_layoutKey;
   std::vector<Line> m_lines;
+  std::vector<GlyphQuad> m_glyphs;
 };
 
 }  // namespace engine

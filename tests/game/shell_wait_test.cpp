@@ -82,10 +82,11 @@ TEST_F(WaitTest, ZeroAndConditionWaitsNeverRunAtOnce) {
   int runs = 0;
   ErrandUtil::Wait(0.0f, [&] { ++runs; }).StartOn(owner);
   WaitObject::ForTime(-1, [&] { ++runs; }).StartOn(owner);  // a negative wait is a 0 s wait
+  WaitObject::For(WaitObject(0), [&] { ++runs; }).StartOn(owner);
   WaitObject::For(WaitObject([] { return true; }), [&] { ++runs; }).StartOn(owner);
   EXPECT_EQ(runs, 0);
   Frames(1);
-  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(runs, 4);
 }
 
 TEST_F(WaitTest, ConditionWaitChecksOncePerFrameAndCanStayPending) {

@@ -14,6 +14,8 @@ class WaitObject {
  public:
   // A time wait of `second` seconds.
   explicit WaitObject(float second);
+  // Whole seconds (keeps WaitObject(0) from reading as a null pointer).
+  explicit WaitObject(int second) : WaitObject(float(second)) {}
   // A condition wait on `func`.
   explicit WaitObject(std::function<bool()> func);
   // Clears the element's end flag, then waits for its next EndAnim.

@@ -1,0 +1,63 @@
+#include "examyear/ui/ButtonPressOnce.h"
+
+#include "engine/scene/View.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+
+void ButtonPressOnce::OnPointerDown(const engine::PointerEvent&) {
+  isPressed = false;
+  downAnim = true;
+  isDown = true;
+  downTime = 0;
+  PressAnimation();
+}
+
+void ButtonPressOnce::OnPointerUp(const engine::PointerEvent&) { isDown = false; }
+
+// A finger sliding back onto a held button scales it again.
+void ButtonPressOnce::OnPointerEnter(const engine::PointerEvent&) { PressAnimation(); }
+
+void ButtonPressOnce::OnPointerExit(const engine::PointerEvent&) {
+  CancelAnimation();
+  isDown = false;
+  isPress = false;
+}
+
+void ButtonPressOnce::OnPointerClick(const engine::PointerEvent&) {
+  // A touch that became a long press is no click.
+  if (isPress || isPressed)
+    isPress = false;
+  else
+    isClicked = true;
+}
+
+void ButtonPressOnce::Update() {
+  if (isDown) {
+    if (isPress) return;  // held on after its long press
+    downTime += engine::Time::DeltaTime();
+    if (downTime > m_pressDurationTime) {
+      isPress = true;
+      isPressed = true;
+      downAnim = false;
+      CancelAnimation();
+      m_onPress.Invoke();
+    }
+  }
+  if (isClicked) {
+    m_onClick.Invoke();
+    isClicked = false;
+    downAnim = false;
+    CancelAnimation();
+  }
+}
+
+void ButtonPressOnce::PressAnimation() {
+  if (downAnim) ScaleTo(m_scale);
+}
+
+void ButtonPressOnce::CancelAnimation() { ScaleTo(1.0f); }
+
+void ButtonPressOnce::ScaleTo(float scale) {
+  if (m_scaleTween) m_scaleTween->Kill(false);
+  m_scaleTween = engine::Tweens::Scale(GetView(), scale, m_responseSpeed);
+}

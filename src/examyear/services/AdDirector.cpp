@@ -1,0 +1,111 @@
+#include "examyear/services/AdDirector.h"
+
+#include "engine/log/Log.h"
+#include "engine/time/Deferred.h"
+#include "examyear/app/GameData.h"
+#include "examyear/app/Settings.h"
+#include "examyear/services/AdPositionID.h"
+#include "examyear/services/StandInAdProvider.h"
+
+namespace {
+AdDirector::ProviderFactory& Factory() {
+  static AdDirector::ProviderFactory factory;
+  return factory;
+}
+}  // namespace
+
+void AdDirector::SetProviderFactory(ProviderFactory factory) { Factory() = std::move(factory); }
+
+std::unique_ptr<IAdProvider> AdDirector::MakeDefaultProvider(AdDirector& director) {
+  std::string name = Settings::GetString("ad_provider", "standin");
+  if (name != "standin")
+    engine::Log::Error("[AdDirector] unknown ad provider \"" + name + "\" in the settings; the stand-in network is used");
+  return std::make_unique<StandInAdProvider>(&director);
+}
+
+void AdDirector::Awake() {
+  m_shell = DefaultShell();
+  std::unique_ptr<IAdProvider> provider = Factory() ? Factory()(*this) : MakeDefaultProvider(*this);
+  adRewardVideo = std::make_unique<AdRewardVideo>(this, std::move(provider));
+}
+
+void AdDirector::UseProvider(std::unique_ptr<IAdProvider> provider) {
+  adRewardVideo = std::make_unique<AdRewardVideo>(this, std::move(provider));
+  isInitAdSdk = false;
+}
+
+void AdDirector::Notice(const std::string& text) const {
+  if (m_shell.notice)
+    m_shell.notice(text);
+  else
+    engine::Log::Info(text);
+}
+
+void AdDirector::SetupAdSdk() {
+  AdInitConfig config;
+  config.appId = AdPositionID::APP_ID();
+  config.appName = AdPositionID::AppName();
+  config.logging = true;
+  adRewardVideo->rewardAd->Init(config);
+  isInitAdSdk = true;
+  engine::Log::Info(AdPositionID::LogTag() + "SetupAdSdk appId:" + config.appId + " initialised");
+}
+
+void AdDirector::RequestAdReward(std::function<void()> cb) {
+  if (GameData::Status().isFreeAd) {
+    if (cb) cb();
+    return;
+  }
+  // A load through a network that was never initialised cannot succeed.
+  if (!isInitAdSdk) {
+    engine::Log::Warning(AdPositionID::LogTag() + "RequestAdReward before SetupAdSdk; initialising now");
+    SetupAdSdk();
+  }
+  callback = std::move(cb);
+  temp_ad_got = false;
+  RewardRequestErrand();
+  RewardCallbackErrand();
+  RewardOutOfTime();
+}
+
+void AdDirector::DoRewardCallback() {
+  // Taken out before it runs: a completion that starts another request keeps
+  // that request's completion.
+  std::function<void()> pending = std::move(callback);
+  callback = nullptr;
+  if (pending) pending();
+}
+
+void AdDirector::LoadAdReward() { adRewardVideo->LoadAdRewardNormal(); }
+void AdDirector::ShowAdReward() { adRewardVideo->ShowRewardAd(); }
+
+void AdDirector::RewardRequestErrand() {
+  adRewardVideo->LoadAdRewardNormal();
+  if (m_shell.noTouch) m_shell.noTouch(true);
+  if (m_shell.openLoading) m_shell.openLoading();
+  engine::Deferred::When(
+      this, [this] { return adRewardVideo->GetReady(); },
+      [this] {
+        if (m_shell.closeLoading) m_shell.closeLoading();
+        if (m_shell.noTouch) m_shell.noTouch(false);
+        adRewardVideo->ShowRewardAd();
+        temp_ad_got = true;
+      });
+}
+
+void AdDirector::RewardCallbackErrand() {
+  engine::Deferred::When(
+      this, [this] { return GetReward(); },
+      [this] {
+        isRewardCallback = false;
+        DoRewardCallback();
+      });
+}
+
+void AdDirector::RewardOutOfTime() {
+  engine::Deferred::After(this, TIME_OUT_SECONDS, [this] {
+    if (m_shell.noTouch) m_shell.noTouch(false);
+    if (m_shell.closeLoading) m_shell.closeLoading();
+    if (!temp_ad_got) Notice("获取广告失败，请重试");
+  });
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A world for the rewarded-ad tests: the engine headless on the manual
+// clock, a root (GameManager, start-up off) with the project from
+// "Prefabs/Camera", the notice and loading overlay layouts, and an AdDirector
+// on a scripted network.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
+#include "engine/scene/View.h"
+#include "engine/testing/Harness.h"
+#include "engine/time/Deferred.h"
+#include "examyear/app/GameData.h"
+#include "examyear/app/GameManager.h"
+#include "examyear/app/GamePath.h"
+#include "examyear/app/Project.h"
+#include "examyear/app/Settings.h"
+#include "examyear/services/AdDirector.h"
+#include "examyear/services/AdPositionID.h"
+#include "examyear/services/ScriptedAdProvider.h"
+#include "examyear/shell/OverlayDirector.h"
+#include "examyear/shell/Overlay_Loading.h"
+#include "examyear/shell/Overlay_Log.h"
+
+namespace ads_test {
+
+class AdWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(h.Boot());
+    Settings::Reload();
+    GameManager::SetRunStartup(false);
+    rootView = h.Root()->CreateChild("GameManager");
+    rootView->Rect().Stretch();
+    root = rootView->AddComponent<GameManager>();
+    Project::RegisterLayout();
+    Project::LoadProject(*root);
+    project = Project::s();
+    ASSERT_NE(project, nullptr);
+    Overlay_Log::RegisterLayout();
+    Overlay_Loading::RegisterLayout();
+    AdDirector::SetProviderFactory([this](AdDirector&) {
+      auto p = std::make_unique<ScriptedAdProvider>();
+      net = p.get();
+      return p;
+    });
+    ads = AdDirector::s();
+    ASSERT_NE(net, nullptr);
+    tag = AdPositionID::LogTag();
+    ASSERT_FALSE(tag.empty());
+  }
+  void TearDown() override {
+    AdDirector::SetProviderFactory(nullptr);
+    GameManager::SetRunStartup(true);
+  }
+
+  bool LoadingShown() {
+    OverlayDirector* d = OverlayDirector::Existing();
+    if (!d) return false;
+    auto it = d->Children.find(std::string(Overlay_Loading::TypeName));
+    return it != d->Children.end() && it->second && it->second->GetView()->ActiveInHierarchy();
+  }
+  bool Covered() { return project->NoTouch(); }
+  // How often text was shown to the player as a notice (each notice is
+  // logged as it is, alone on its line).
+  int Notices(const std::string& text) {
+    int n = 0;
+    for (auto& line : h.Log().Lines())
+      if (line.level == engine::LogLevel::Info && line.text == text) ++n;
+    return n;
+  }
+
+  engine::testing::Harness h;
+  engine::View* rootView = nullptr;
+  GameManager* root = nullptr;
+  Project* project = nullptr;
+  AdDirector* ads = nullptr;
+  ScriptedAdProvider* net = nullptr;
+  std::string tag;
+};
+
+inline const std::string kRetry = "获取广告失败，请重试";
+inline const std::string kLoadFirst = "请先加载广告或等广告加载完成";
+
+}  // namespace ads_test

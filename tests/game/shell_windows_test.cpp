@@ -137,7 +137,7 @@ TEST(ShellWindowsSetting, SoundOffShowsTheOffIconAndLabelAndSurvivesReopening) {
   ASSERT_TRUE(w.h.Tap(sound)) << w.h.LastError();
   EXPECT_FALSE(ShellAudio::Active());
   EXPECT_EQ(setting->ref_volumnText->Text(), "声音关");
-  View* icon = setting->ref_volumn.Get();
+  View* icon = setting->ref_volumn->GetView();
   EXPECT_TRUE(icon->Child(0)->ActiveSelf());
   EXPECT_FALSE(icon->Child(1)->ActiveSelf());
 

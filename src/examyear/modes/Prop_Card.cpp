@@ -98,7 +98,7 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   card->ref_cardBody = body;
 
   View* faces = StretchChild(body, "CardType");
-  card->ref_cardType = faces;
+  card->ref_cardType = faces->AddComponent<ChildrenHiding>();
 
   View* empty = StretchChild(faces, "Empty");
   AddPicture(empty, "Textures/Cards/card_slot");
@@ -168,17 +168,12 @@ bool Prop_Card::IsBack() const {
 }
 
 int Prop_Card::CurrentFace() const {
-  View* faces = ref_cardType.Get();
-  if (!faces) return -1;
-  for (size_t i = 0; i < faces->ChildCount(); ++i)
-    if (faces->Child(i)->ActiveSelf()) return int(i);
-  return -1;
+  const ChildrenHiding* faces = ref_cardType.Get();
+  return faces ? faces->idChild : -1;
 }
 
 void Prop_Card::ShowFace(int index) {
-  View* faces = ref_cardType.Get();
-  if (!faces) return;
-  for (size_t i = 0; i < faces->ChildCount(); ++i) faces->Child(i)->SetActive(int(i) == index);
+  if (ChildrenHiding* faces = ref_cardType.Get()) faces->SetChild(index);
 }
 
 void Prop_Card::SetCard(const CardModel& card) {

@@ -28,6 +28,7 @@
 #include "engine/scene/View.h"
 #include "engine/tween/Tween.h"
 #include "examyear/run/CardModel.h"
+#include "examyear/ui/ChildrenHiding.h"
 
 namespace engine {
 class Image;
@@ -78,7 +79,7 @@ class Prop_Card : public engine::Component {
   engine::Handle<engine::View> ref_cardBack;
   engine::Handle<engine::View> ref_cardBody;
   engine::Handle<engine::View> ref_raycast;
-  engine::Handle<engine::View> ref_cardType;
+  engine::Handle<ChildrenHiding> ref_cardType;
   engine::Handle<engine::Image> ref_picture;
   engine::Handle<engine::Label> ref_resName;
   engine::Handle<engine::RichLabel> ref_buffCaptionRich;

@@ -108,11 +108,11 @@ void Fixed_Operation::RegisterLayout() {
                                                    {0.5f, 0.5f}, {112, 112}, {0, 0});
     f->ref_btnReturn.kit.view = retHolder;
     f->ref_btnReturn.kit.button->onClick.Add([] { CallScreen(&MissionBase::OperationReturn); });
-    f->ref_btnSub = OperationButton::Build(content, "ButtonSub", ShellKit::ButtonStyle::Secondary, {0.5f, 0.5f},
-                                           {330, 130}, {20, -8}, "取消");
+    f->ref_btnSub = OperationButton::Build(content, "ButtonSub", ShellKit::ButtonStyle::Secondary, {0, 0.5f},
+                                           {340, 130}, {230, -8}, "取消");
     f->ref_btnSub.kit.button->onClick.Add([] { CallScreen(&MissionBase::OperationSub); });
     f->ref_btnMain = OperationButton::Build(content, "ButtonMain", ShellKit::ButtonStyle::Primary, {1, 0.5f},
-                                            {360, 130}, {-50, -8}, "确定");
+                                            {380, 130}, {-50, -8}, "确定");
     f->ref_btnMain.kit.button->onClick.Add([] { CallScreen(&MissionBase::OperationMain); });
     return root;
   });

@@ -14,7 +14,7 @@ void Overlay_Loading::Close() { CloseWithNoTransition(); }
 void Overlay_Loading::Update() {
   View* spinner = ref_spinner.Get();
   if (!spinner) return;
-  m_clock = std::fmod(m_clock + engine::Time::DeltaTime(), 8 * STEP_TIME);
+  m_clock = std::fmod(m_clock + engine::Time::DeltaTime(), 12 * STEP_TIME);
   spinner->Rect().localEulerAngles.z = -STEP_DEGREES * std::floor(m_clock / STEP_TIME);
 }
 

@@ -7,9 +7,9 @@
 class Overlay_Loading : public OverlayBase {
  public:
   static constexpr std::string_view TypeName = "Overlay_Loading";
-  // The ring turns in steps of one dot (8 dots), ten steps a second.
-  static constexpr float STEP_DEGREES = 45;
-  static constexpr float STEP_TIME = 0.1f;
+  // The ring turns in steps of one dot (12 dots), twelve steps a second.
+  static constexpr float STEP_DEGREES = 30;
+  static constexpr float STEP_TIME = 1.0f / 12;
 
   engine::Handle<engine::View> ref_spinner;
 

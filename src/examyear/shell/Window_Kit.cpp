@@ -5,6 +5,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
+#include "examyear/ui/ButtonInteractive.h"
 #include "examyear/shell/Fixed_Home.h"
 #include "examyear/shell/Fixed_Inventory.h"
 #include "examyear/shell/Fixed_Mansion.h"
@@ -83,7 +84,7 @@ KitButton AddButton(View* parent, std::string name, ButtonStyle style, Vec2 anch
   float left = style == ButtonStyle::Ad ? 120 : 60;
   Image* pill = AddSliced(b.view, texture, left, 40, 60, 54);
   pill->raycastTarget = true;
-  b.button = b.view->AddComponent<engine::Button>();
+  b.button = b.view->AddComponent<ButtonInteractive>();
   b.button->targetGraphic = pill;
   // The pill has a 14-unit lip at the bottom: the label sits 7 units higher.
   View* caption = Stretch(b.view, "Text");
@@ -99,7 +100,7 @@ KitButton AddIconButton(View* parent, std::string name, std::string_view texture
   b.view = Place(parent, std::move(name), anchor, size, position);
   Image* icon = AddImage(b.view, texture);
   icon->raycastTarget = true;
-  b.button = b.view->AddComponent<engine::Button>();
+  b.button = b.view->AddComponent<ButtonInteractive>();
   b.button->targetGraphic = icon;
   return b;
 }

@@ -61,8 +61,7 @@ void Window_Setting::OnFuncSound() {
   bool old = ShellAudio::Active();
   ShellAudio::SetActive(!old);
   bool now = !old;
-  if (View* icon = ref_volumn.Get())
-    for (size_t i = 0; i < icon->ChildCount(); ++i) icon->Child(i)->SetActive(int(i) == (now ? 1 : 0));
+  if (ChildrenHiding* icon = ref_volumn.Get()) icon->SetChild(now ? 1 : 0);
   if (engine::Label* l = ref_volumnText.Get()) l->SetText(now ? SOUND_ON_TEXT : SOUND_OFF_TEXT);
 }
 
@@ -87,7 +86,7 @@ void Window_Setting::RegisterLayout() {
 
     // Four rows: sound, records, about, back to the title.
     const Vec2 rowSize{640, 130};
-    const float firstY = -196, step = ROW_STEP;
+    const float firstY = -200, step = ROW_STEP;
     ShellKit::KitButton sound = ShellKit::AddButton(f.panel, "ButtonSound", ShellKit::ButtonStyle::Secondary,
                                                     {0.5f, 1}, rowSize, {0, firstY}, SOUND_ON_TEXT);
     sound.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnFuncSound));
@@ -95,8 +94,9 @@ void Window_Setting::RegisterLayout() {
     View* icon = ShellKit::Place(sound.view, "Volumn", {0, 0.5f}, {84, 84}, {40, 7});
     ShellKit::AddImage(ShellKit::Stretch(icon, "Off"), "Textures/UI/icon_sound_off");
     ShellKit::AddImage(ShellKit::Stretch(icon, "On"), "Textures/UI/icon_sound_on");
-    icon->Child(0)->SetActive(false);
-    w->ref_volumn = icon;
+    ChildrenHiding* volumn = icon->AddComponent<ChildrenHiding>();
+    volumn->SetChild(1);
+    w->ref_volumn = volumn;
     w->ref_volumnText = sound.label;
 
     ShellKit::KitButton record = ShellKit::AddButton(f.panel, "ButtonHighScore", ShellKit::ButtonStyle::Secondary,

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "examyear/shell/WindowNormal.h"
+#include "examyear/ui/ChildrenHiding.h"
 
 namespace engine {
 class Label;
@@ -27,13 +28,13 @@ class Window_Setting : public WindowNormal {
   static constexpr std::string_view STORE_URL_SETTING = "store_page_url";
 
   static constexpr float PANEL_WIDTH = 860;
-  static constexpr float PANEL_HEIGHT = 880;
+  static constexpr float PANEL_HEIGHT = 910;
   static constexpr float ROW_STEP = 160;
 
   engine::Handle<engine::View> ref_panel;
   engine::Handle<engine::View> ref_returnTitle;
   // Shows exactly one child: 0 sound off, 1 sound on.
-  engine::Handle<engine::View> ref_volumn;
+  engine::Handle<ChildrenHiding> ref_volumn;
   engine::Handle<engine::Label> ref_volumnText;
 
   void SetReturnTitle(bool state);

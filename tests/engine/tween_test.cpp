@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tweens.h"
+#include "engine/widgets/OpacityGroup.h"
 
 using namespace engine;
 
@@ -390,4 +391,18 @@ TEST_F(TweenTest, SizeAnchorsAndMisuseOfSequences) {
   EXPECT_FLOAT_EQ(s2->Duration(), 0.5f);
   Run(1);
   EXPECT_FLOAT_EQ(view->Rect().anchoredPosition.x, 5);  // still played by the system
+}
+
+TEST_F(TweenTest, FadeDrivesOpacityGroups) {
+  // The widget opacity group keeps its opacity in a field; it dies with its view.
+  auto* group = view->AddComponent<OpacityGroup>();
+  group->alpha = 0;
+  Tweens::Fade(group, 1, 0.5f)->SetEase(Ease::Linear);
+  Run(0.25f);
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-3);
+  EXPECT_TRUE(Tweens::IsTweening(group));
+  View::Destroy(view);
+  Run(0.5f);
+  EXPECT_FALSE(Tweens::IsTweening(group));
+  EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }

@@ -122,7 +122,7 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   View* effect = StretchChild(faces, "Effect");
   AddPicture(effect, "Textures/Cards/card_effect");
   RichLabel* effectCaption = AddCaption(PlaceInCard(effect, "Caption", 34, 120, 232, 252));
-  effectCaption->fontSize = 25;
+  effectCaption->fontSize = 24;
   effectCaption->lineSpacing = 1.1f;
   card->ref_effectCaptionRich = effectCaption;
 

@@ -159,7 +159,7 @@ void Window_Inform::RegisterLayout() {
     w->ref_title = ShellKit::AddLabel(title, "", 44, ShellKit::Ink, TextAlign::MiddleCenter, true);
     View* rule = ShellKit::Place(full, "Rule", {0.5f, 1}, {400, 4}, {0, -124});
     ShellKit::AddColor(rule, ShellKit::Sand, false);
-    View* text = ShellKit::Place(full, "Content", {0.5f, 1}, {452, 224}, {0, -138});
+    View* text = ShellKit::Place(full, "Content", {0.5f, 1}, {428, 224}, {0, -138});
     engine::Label* body_text = ShellKit::AddLabel(text, "", 28, ShellKit::InkSoft, TextAlign::MiddleCenter);
     body_text->lineSpacing = 1.05f;
     w->ref_content = body_text;

@@ -406,3 +406,22 @@ TEST_F(TweenTest, FadeDrivesOpacityGroups) {
   EXPECT_FALSE(Tweens::IsTweening(group));
   EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
+
+TEST_F(TweenTest, KillByChannelAndByTheViewOfAComponent) {
+  auto* group = view->AddComponent<OpacityGroup>();
+  Solid* g = view->AddComponent<Solid>();
+  group->alpha = 0;
+  Tweens::Scale(view, 2, 1);
+  Tweens::AnchorPosX(view, 100, 1)->SetEase(Ease::Linear);
+  Run(0.25f);
+  // A press stops the scale tweens only.
+  EXPECT_EQ(Tweens::Kill(view, TweenChannel::Scale), 1);
+  Run(0.25f);
+  EXPECT_NEAR(view->Rect().anchoredPosition.x, 50, 1e-3);
+
+  // Killing the view stops the tweens of its components too.
+  Tweens::Fade(group, 1, 1);
+  Tweens::Tint(g, Color::Black(), 1);
+  EXPECT_EQ(Tweens::Kill(view), 3);
+  EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}

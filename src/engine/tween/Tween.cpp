@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/View.h"
 
 namespace engine {
 namespace {
@@ -33,14 +35,21 @@ TweenPtr Tween::SetRelative(bool relative) {
 }
 TweenPtr Tween::SetTarget(const Object* target) {
   m_key = target;
+  auto* component = dynamic_cast<const Component*>(target);
+  m_viewKey = component ? static_cast<const Object*>(component->GetView()) : nullptr;
   m_hasLife = target != nullptr;
   m_life = const_cast<Object*>(target);
   return shared_from_this();
 }
 TweenPtr Tween::SetTarget(const void* key) {
   m_key = key;
+  m_viewKey = nullptr;
   m_hasLife = false;
   m_life.Reset();
+  return shared_from_this();
+}
+TweenPtr Tween::SetChannel(TweenChannel channel) {
+  m_channel = channel;
   return shared_from_this();
 }
 TweenPtr Tween::OnComplete(std::function<void()> callback) {

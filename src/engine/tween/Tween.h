@@ -10,7 +10,9 @@
 // - Start values are read when a tween first runs (after its delay, or when
 //   a sequence reaches it), not when it is built.
 // - Targets: a tween may name a target (a View or any other Object, or any
-//   object's address as a plain key). Tweens::Kill(target) stops them all.
+//   object's address as a plain key). Tweens::Kill(target) stops them all;
+//   killing a view also stops the tweens of its components (its opacity
+//   group, its image colour).
 //   When an Object target is destroyed its tweens stop silently: no more
 //   values, no callbacks. A sequence stops the same way when any of its
 //   tweens' targets is gone.
@@ -37,6 +39,10 @@ using SequencePtr = std::shared_ptr<Sequence>;
 
 enum class LoopType { Restart, Yoyo };
 
+// What a tween drives, so that one kind can be stopped on a target while the
+// others run on (a press stops the scale tweens of a button, not its moves).
+enum class TweenChannel { Any, Position, AnchoredPosition, Anchors, Size, Scale, Rotation, Color, Alpha };
+
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
   virtual ~Tween() = default;
@@ -49,6 +55,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   TweenPtr SetRelative(bool relative = true);
   TweenPtr SetTarget(const Object* target);  // keyed and bound to its life
   TweenPtr SetTarget(const void* key);       // keyed only
+  TweenPtr SetChannel(TweenChannel channel);
   TweenPtr OnComplete(std::function<void()> callback);
   TweenPtr OnUpdate(std::function<void()> callback);
 
@@ -62,6 +69,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   float Duration() const { return m_duration; }
   Ease GetEase() const { return m_ease; }
   const void* TargetKey() const { return m_key; }
+  TweenChannel Channel() const { return m_channel; }
   // Seconds played (without delay, over all loops).
   double Elapsed() const { return m_elapsed; }
 
@@ -105,6 +113,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool m_dead = false;
   bool m_nested = false;    // owned by a sequence
   const void* m_key = nullptr;
+  const void* m_viewKey = nullptr;  // the view of a component target
+  TweenChannel m_channel = TweenChannel::Any;
   bool m_hasLife = false;
   Handle<Object> m_life;
   std::function<void()> m_onComplete;

@@ -54,7 +54,9 @@ void Tweens::Update(float dt) {
   s.added.clear();
 }
 
-int Tweens::Kill(const Object* target, bool complete) { return Kill(static_cast<const void*>(target), complete); }
+int Tweens::Kill(const Object* target, bool complete) {
+  return Kill(target, TweenChannel::Any, complete);
+}
 
 int Tweens::Kill(const void* key, bool complete) {
   if (!key) return 0;
@@ -63,7 +65,21 @@ int Tweens::Kill(const void* key, bool complete) {
   std::vector<TweenPtr> hits;
   for (auto* v : {&s.list, &s.added})
     for (auto& t : *v)
-      if (!t->m_dead && !t->m_nested && t->m_key == key) hits.push_back(t);
+      if (!t->m_dead && !t->m_nested && (t->m_key == key || t->m_viewKey == key)) hits.push_back(t);
+  for (auto& t : hits) t->Kill(complete);
+  return int(hits.size());
+}
+
+int Tweens::Kill(const Object* target, TweenChannel channel, bool complete) {
+  if (!target) return 0;
+  const void* key = target;
+  State& s = S();
+  std::vector<TweenPtr> hits;
+  for (auto* v : {&s.list, &s.added})
+    for (auto& t : *v)
+      if (!t->m_dead && !t->m_nested && (t->m_key == key || t->m_viewKey == key) &&
+          (channel == TweenChannel::Any || t->m_channel == channel))
+        hits.push_back(t);
   for (auto& t : hits) t->Kill(complete);
   return int(hits.size());
 }
@@ -83,7 +99,7 @@ bool Tweens::IsTweening(const void* key) {
   State& s = S();
   for (auto* v : {&s.list, &s.added})
     for (auto& t : *v)
-      if (!t->m_dead && !t->m_nested && t->m_key == key && t->TargetAlive()) return true;
+      if (!t->m_dead && !t->m_nested && (t->m_key == key || t->m_viewKey == key) && t->TargetAlive()) return true;
   return false;
 }
 
@@ -110,17 +126,20 @@ void Tweens::Clear() {
 namespace {
 
 template <class T>
-TweenerPtr<T> ViewTween(View* view, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+TweenerPtr<T> ViewTween(View* view, TweenChannel channel, std::function<T()> get, std::function<void(T)> set, T end,
+                        float duration) {
   auto t = std::make_shared<Tweener<T>>(std::move(get), std::move(set), end, duration);
   t->SetTarget(static_cast<const Object*>(view));
+  t->SetChannel(channel);
   Tweens::Play(t);
   return t;
 }
 
-TweenPtr Punch(View* view, PunchTween::Getter get, PunchTween::Setter set, Vec3 punch, float duration, int vibrato,
+TweenPtr Punch(View* view, TweenChannel channel, PunchTween::Getter get, PunchTween::Setter set, Vec3 punch, float duration, int vibrato,
                float elasticity) {
   auto t = std::make_shared<PunchTween>(std::move(get), std::move(set), punch, duration, vibrato, elasticity);
   t->SetTarget(static_cast<const Object*>(view));
+  t->SetChannel(channel);
   Tweens::Play(t);
   return t;
 }
@@ -143,11 +162,11 @@ TweenPtr Tweens::Interval(float seconds) {
 }
 
 TweenerPtr<Vec3> Tweens::Move(View* v, Vec3 p, float d) {
-  return ViewTween<Vec3>(v, [v] { return v->WorldPosition(); }, [v](Vec3 x) { v->SetWorldPosition(x); }, p, d);
+  return ViewTween<Vec3>(v, TweenChannel::Position, [v] { return v->WorldPosition(); }, [v](Vec3 x) { v->SetWorldPosition(x); }, p, d);
 }
 TweenerPtr<float> Tweens::MoveX(View* v, float x, float d) {
   return ViewTween<float>(
-      v, [v] { return v->WorldPosition().x; },
+      v, TweenChannel::Position, [v] { return v->WorldPosition().x; },
       [v](float a) {
         Vec3 p = v->WorldPosition();
         p.x = a;
@@ -157,7 +176,7 @@ TweenerPtr<float> Tweens::MoveX(View* v, float x, float d) {
 }
 TweenerPtr<float> Tweens::MoveY(View* v, float y, float d) {
   return ViewTween<float>(
-      v, [v] { return v->WorldPosition().y; },
+      v, TweenChannel::Position, [v] { return v->WorldPosition().y; },
       [v](float a) {
         Vec3 p = v->WorldPosition();
         p.y = a;
@@ -166,39 +185,39 @@ TweenerPtr<float> Tweens::MoveY(View* v, float y, float d) {
       y, d);
 }
 TweenerPtr<Vec2> Tweens::AnchorPos(View* v, Vec2 p, float d) {
-  return ViewTween<Vec2>(v, [v] { return v->Rect().anchoredPosition; },
+  return ViewTween<Vec2>(v, TweenChannel::AnchoredPosition, [v] { return v->Rect().anchoredPosition; },
                          [v](Vec2 x) { v->Rect().anchoredPosition = x; }, p, d);
 }
 TweenerPtr<float> Tweens::AnchorPosX(View* v, float x, float d) {
-  return ViewTween<float>(v, [v] { return v->Rect().anchoredPosition.x; },
+  return ViewTween<float>(v, TweenChannel::AnchoredPosition, [v] { return v->Rect().anchoredPosition.x; },
                           [v](float a) { v->Rect().anchoredPosition.x = a; }, x, d);
 }
 TweenerPtr<float> Tweens::AnchorPosY(View* v, float y, float d) {
-  return ViewTween<float>(v, [v] { return v->Rect().anchoredPosition.y; },
+  return ViewTween<float>(v, TweenChannel::AnchoredPosition, [v] { return v->Rect().anchoredPosition.y; },
                           [v](float a) { v->Rect().anchoredPosition.y = a; }, y, d);
 }
 TweenerPtr<Vec2> Tweens::AnchorMin(View* v, Vec2 a, float d) {
-  return ViewTween<Vec2>(v, [v] { return v->Rect().anchorMin; }, [v](Vec2 x) { v->Rect().anchorMin = x; }, a, d);
+  return ViewTween<Vec2>(v, TweenChannel::Anchors, [v] { return v->Rect().anchorMin; }, [v](Vec2 x) { v->Rect().anchorMin = x; }, a, d);
 }
 TweenerPtr<Vec2> Tweens::AnchorMax(View* v, Vec2 a, float d) {
-  return ViewTween<Vec2>(v, [v] { return v->Rect().anchorMax; }, [v](Vec2 x) { v->Rect().anchorMax = x; }, a, d);
+  return ViewTween<Vec2>(v, TweenChannel::Anchors, [v] { return v->Rect().anchorMax; }, [v](Vec2 x) { v->Rect().anchorMax = x; }, a, d);
 }
 TweenerPtr<Vec2> Tweens::Size(View* v, Vec2 s, float d) {
-  return ViewTween<Vec2>(v, [v] { return v->Size(); }, [v](Vec2 x) { v->SetSize(x); }, s, d);
+  return ViewTween<Vec2>(v, TweenChannel::Size, [v] { return v->Size(); }, [v](Vec2 x) { v->SetSize(x); }, s, d);
 }
 TweenerPtr<Vec3> Tweens::Scale(View* v, Vec3 s, float d) {
-  return ViewTween<Vec3>(v, [v] { return v->Rect().localScale; }, [v](Vec3 x) { v->Rect().localScale = x; }, s, d);
+  return ViewTween<Vec3>(v, TweenChannel::Scale, [v] { return v->Rect().localScale; }, [v](Vec3 x) { v->Rect().localScale = x; }, s, d);
 }
 TweenerPtr<Vec3> Tweens::Scale(View* v, float s, float d) { return Scale(v, Vec3{s, s, s}, d); }
 TweenerPtr<Vec3> Tweens::Rotate(View* v, Vec3 e, float d, RotateMode mode) {
-  auto t = ViewTween<Vec3>(v, [v] { return v->Rect().localEulerAngles; },
+  auto t = ViewTween<Vec3>(v, TweenChannel::Rotation, [v] { return v->Rect().localEulerAngles; },
                            [v](Vec3 x) { v->Rect().localEulerAngles = x; }, e, d);
   t->SetShortestAngles(mode == RotateMode::Fast);
   return t;
 }
 TweenPtr Tweens::PunchPosition(View* v, Vec3 p, float d, int vibrato, float elasticity) {
   return Punch(
-      v, [v] { return Vec3{v->Rect().anchoredPosition, v->Rect().positionZ}; },
+      v, TweenChannel::Position, [v] { return Vec3{v->Rect().anchoredPosition, v->Rect().positionZ}; },
       [v](Vec3 x) {
         v->Rect().anchoredPosition = x.XY();
         v->Rect().positionZ = x.z;
@@ -206,23 +225,25 @@ TweenPtr Tweens::PunchPosition(View* v, Vec3 p, float d, int vibrato, float elas
       p, d, vibrato, elasticity);
 }
 TweenPtr Tweens::PunchScale(View* v, Vec3 p, float d, int vibrato, float elasticity) {
-  return Punch(v, [v] { return v->Rect().localScale; }, [v](Vec3 x) { v->Rect().localScale = x; }, p, d, vibrato,
+  return Punch(v, TweenChannel::Scale, [v] { return v->Rect().localScale; }, [v](Vec3 x) { v->Rect().localScale = x; }, p, d, vibrato,
                elasticity);
 }
 TweenPtr Tweens::PunchRotation(View* v, Vec3 p, float d, int vibrato, float elasticity) {
-  return Punch(v, [v] { return v->Rect().localEulerAngles; }, [v](Vec3 x) { v->Rect().localEulerAngles = x; }, p, d,
+  return Punch(v, TweenChannel::Rotation, [v] { return v->Rect().localEulerAngles; }, [v](Vec3 x) { v->Rect().localEulerAngles = x; }, p, d,
                vibrato, elasticity);
 }
 
 TweenerPtr<Color> Tweens::Tint(Graphic* g, Color c, float d) {
   auto t = std::make_shared<Tweener<Color>>([g] { return g->color; }, [g](Color x) { g->color = x; }, c, d);
   t->SetTarget(static_cast<const Object*>(g));
+  t->SetChannel(TweenChannel::Color);
   Play(t);
   return t;
 }
 TweenerPtr<float> Tweens::Fade(Graphic* g, float a, float d) {
   auto t = std::make_shared<Tweener<float>>([g] { return g->color.a; }, [g](float x) { g->color.a = x; }, a, d);
   t->SetTarget(static_cast<const Object*>(g));
+  t->SetChannel(TweenChannel::Alpha);
   Play(t);
   return t;
 }

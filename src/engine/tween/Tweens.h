@@ -47,6 +47,8 @@ class Tweens {
   // first, with callbacks). Returns how many were killed.
   static int Kill(const Object* target, bool complete = false);
   static int Kill(const void* key, bool complete = false);
+  // Only the tweens of one channel (e.g. the scale tweens of a view).
+  static int Kill(const Object* target, TweenChannel channel, bool complete = false);
   static void KillAll(bool complete = false);
   static bool IsTweening(const Object* target);
   static bool IsTweening(const void* key);
@@ -100,6 +102,7 @@ class Tweens {
       t->SetTarget(static_cast<const Object*>(target));
     else
       t->SetTarget(static_cast<const void*>(target));
+    t->SetChannel(TweenChannel::Alpha);
     Play(t);
     return t;
   }
@@ -111,6 +114,7 @@ class Tweens {
       t->SetTarget(static_cast<const Object*>(target));
     else
       t->SetTarget(static_cast<const void*>(target));
+    t->SetChannel(TweenChannel::Alpha);
     Play(t);
     return t;
   }

@@ -5,15 +5,22 @@
 
 #include <cmath>
 
+#include "engine/assets/Assets.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/RichLabel.h"
 #include "examyear/modes/Prop_Card.h"
+#include "examyear/shell/FixedDirector.h"
+#include "examyear/shell/MissionDirector.h"
+#include "examyear/shell/Fixed_Inventory.h"
+#include "examyear/shell/Fixed_Operation.h"
 #include "examyear/shell/Overlay_Loading.h"
 #include "examyear/shell/Overlay_Log.h"
 #include "examyear/shell/OverlayDirector.h"
+#include "examyear/shell/Overlay_Message.h"
+#include "examyear/shell/Overlay_TopMid.h"
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Inform.h"
 #include "examyear/shell/Window_Message.h"
@@ -392,4 +399,111 @@ TEST(ShellWindowsPropCard, ClickReachesOnlyAnActiveMode) {
   ASSERT_TRUE(w.h.Tap("Card/Raycast")) << w.h.LastError();
   EXPECT_EQ(mode.calls, (std::vector<std::string>{"pick 4", "refresh"}));
   card->mode = nullptr;
+}
+
+// [SECTION] Framework elements no screen opens yet
+
+TEST(ShellWindowsFixed, OperationBarSlidesItsReturnButtonAfterTheFooterAndOutBeforeIt) {
+  ShellWindowsWorld w;
+  Fixed_Operation* op = FixedDirector::s()->Open<Fixed_Operation>();
+  ASSERT_NE(op, nullptr);
+  View* ret = op->ref_btnReturn.kit.view;
+  EXPECT_NEAR(ret->Rect().anchoredPosition.x, -200, 0.01f) << "waits left of the bar by its own width";
+  w.h.Advance(0.2f);
+  EXPECT_NEAR(ret->Rect().anchoredPosition.x, -200, 0.01f) << "the footer opens first";
+  w.h.Advance(0.25f);
+  EXPECT_NEAR(ret->Rect().anchoredPosition.x, 0, 0.01f);
+  EXPECT_NEAR(op->Content()->Rect().anchoredPosition.y, 0, 0.01f);
+
+  op->SetBtnSub(false, "");
+  EXPECT_FALSE(op->ref_btnSub.kit.view->ActiveSelf());
+  op->SetBtnMainIcon(engine::Assets::Sprite("Textures/UI/icon_settings"), "确定");
+  EXPECT_TRUE(op->ref_btnMain.icon->ActiveSelf());
+  op->SetBtnMain(true, "开始");
+  EXPECT_FALSE(op->ref_btnMain.icon->ActiveSelf());
+  EXPECT_EQ(op->ref_btnMain.kit.label->Text(), "开始");
+  op->SetMainInteractive(false);
+  EXPECT_FALSE(op->ref_btnMain.kit.button->interactable);
+
+  FixedDirector::s()->Close<Fixed_Operation>();
+  w.h.Advance(0.1f);
+  EXPECT_NEAR(op->Content()->Rect().anchoredPosition.y, 0, 0.01f) << "the return button leaves first";
+  w.h.Advance(0.1f);
+  EXPECT_NEAR(ret->Rect().anchoredPosition.x, -200, 0.01f);
+  w.h.Advance(0.2f);
+  EXPECT_FALSE(op->GetView()->ActiveSelf());
+  EXPECT_NEAR(op->Content()->Rect().anchoredPosition.y, -op->m_height, 0.01f);
+  // Reopening makes main tappable again.
+  FixedDirector::s()->Open<Fixed_Operation>();
+  EXPECT_TRUE(op->ref_btnMain.kit.button->interactable);
+}
+
+TEST(ShellWindowsFixed, InventoryGrowsInAndShrinksAway) {
+  ShellWindowsWorld w;
+  Fixed_Inventory* inv = FixedDirector::s()->Open<Fixed_Inventory>();
+  ASSERT_NE(inv, nullptr);
+  EXPECT_LT(inv->GetView()->Rect().localScale.x, 1);
+  w.h.Advance(0.3f);
+  EXPECT_FLOAT_EQ(inv->GetView()->Rect().localScale.x, 1);
+  FixedDirector::s()->Close<Fixed_Inventory>();
+  w.h.Advance(0.25f);
+  EXPECT_FLOAT_EQ(inv->GetView()->Rect().localScale.x, 0);
+  EXPECT_FALSE(inv->GetView()->ActiveSelf());
+}
+
+TEST(ShellWindowsOverlay, TopMidScramblesToTheNewNumberAndMessageAddsHandlers) {
+  ShellWindowsWorld w;
+  Overlay_TopMid* top = OverlayDirector::s()->Open<Overlay_TopMid>();
+  ASSERT_NE(top, nullptr);
+  top->ChangeNum(750);
+  w.h.Advance(0.25f);
+  EXPECT_EQ(top->ref_num->Text().size(), 3u) << "three scrambling digits";
+  w.h.Advance(0.3f);
+  EXPECT_EQ(top->ref_num->Text(), "750");
+  top->ChangeNum(750);  // the same number: nothing runs
+  w.h.Advance(0.05f);
+  EXPECT_EQ(top->ref_num->Text(), "750");
+
+  int first = 0, second = 0;
+  Overlay_Message* m = OverlayDirector::s()->Open<Overlay_Message>();
+  m->SetButtonYes("好", [&] { ++first; })->SetButtonYes("好的", [&] { ++second; });
+  w.h.Advance(0.6f);
+  EXPECT_FLOAT_EQ(m->ContentAlpha(), 1);
+  ASSERT_TRUE(w.h.Tap(m->ref_buttonYes.view)) << w.h.LastError();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(m->ref_buttonYes.label->Text(), "好的");
+  OverlayDirector::s()->Close<Overlay_Message>();
+  w.h.Advance(0.2f);
+  EXPECT_FALSE(m->GetView()->ActiveSelf());
+}
+
+namespace {
+struct Mission_Probe : MissionBase {
+  static constexpr std::string_view TypeName = "Mission_Probe";
+  std::vector<std::string> calls;
+  void OperationReturn() override { calls.push_back("return"); }
+  void OperationMain() override { calls.push_back("main"); }
+  void OperationSub() override { calls.push_back("sub"); }
+};
+}  // namespace
+
+TEST(ShellWindowsFixed, OperationButtonsReachTheCurrentScreen) {
+  ShellWindowsWorld w;
+  engine::Assets::RegisterLayout("Prefabs/Missions/Mission_Probe", [] {
+    auto v = std::make_unique<View>("Mission_Probe");
+    v->Rect().Stretch();
+    v->AddComponent<Mission_Probe>();
+    return v;
+  });
+  Mission_Probe* screen = MissionDirector::s()->Jumpto<Mission_Probe>();
+  ASSERT_NE(screen, nullptr);
+  w.h.Advance(0.5f);
+  FixedDirector::s()->Open<Fixed_Operation>();
+  w.h.Advance(0.5f);
+  const std::string bar = "Camera/Project/FixedParent/Fixed_Operation/Content/";
+  ASSERT_TRUE(w.h.Tap(bar + "ButtonMain")) << w.h.LastError();
+  ASSERT_TRUE(w.h.Tap(bar + "ButtonSub")) << w.h.LastError();
+  ASSERT_TRUE(w.h.Tap(bar + "Return/ButtonReturn")) << w.h.LastError();
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"main", "sub", "return"}));
 }

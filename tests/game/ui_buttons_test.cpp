@@ -154,6 +154,25 @@ TEST(UiButtons, PressOnceScalesWhileHeldAndBackAfterTheLongPress) {
   EXPECT_FALSE(b->IsPress());  // the click of the lifted long press cleared it
 }
 
+TEST(UiButtons, PressOnceHiddenWhileHeldRaisesNothingLater) {
+  AudioWorld w;
+  View* v = AddTarget(w, "Hold");
+  auto* b = v->AddComponent<ButtonPressOnce>();
+  int raised = 0;
+  b->onPress().Add([&] { ++raised; });
+  b->onClick().Add([&] { ++raised; });
+  Input::InjectPointerDown(CentreOf(v));
+  w.h.Advance(0.5f);
+  v->SetActive(false);
+  w.h.Advance(1.0f);
+  v->SetActive(true);
+  w.h.Advance(1.5f);
+  Input::InjectPointerUp(CentreOf(v));
+  w.h.Advance(0.1f);
+  EXPECT_EQ(raised, 0);
+  EXPECT_FLOAT_EQ(ScaleOf(v), 1.0f);
+}
+
 // [SECTION] ChildrenHiding
 
 TEST(UiButtons, ChildrenHidingShowsExactlyOneChild) {

@@ -96,7 +96,12 @@ void UIAudioManager::StopAllSounds() {
 void UIAudioManager::InstallStartupStep() {
   GameManager::Startup().initAudio = [] { UIAudioManager::s()->Init(); };
   ShellAudio::Hooks& hooks = ShellAudio::Current();
-  hooks.playSound = [](std::string_view key) { UIAudioManager::s()->PlaySound(key); };
-  hooks.getActive = [] { return UIAudioManager::s()->Active(); };
-  hooks.setActive = [](bool active) { UIAudioManager::s()->SetActive(active); };
+  // Without a root (after shut-down) there is no service: requests are dropped.
+  hooks.playSound = [](std::string_view key) {
+    if (GameManager::s()) UIAudioManager::s()->PlaySound(key);
+  };
+  hooks.getActive = [] { return GameManager::s() ? UIAudioManager::s()->Active() : true; };
+  hooks.setActive = [](bool active) {
+    if (GameManager::s()) UIAudioManager::s()->SetActive(active);
+  };
 }

@@ -11,6 +11,9 @@ UIAudio_Music::UIAudio_Music(engine::Component* owner, std::shared_ptr<engine::A
   m_audioSource->SetLoop(true);
 }
 
+// The fade's callbacks point here: it must not outlive the player.
+UIAudio_Music::~UIAudio_Music() { KillFade(); }
+
 void UIAudio_Music::SetAudio(std::shared_ptr<engine::AudioClip> clip, bool fade) {
   if (!clip || clip == m_pendingClip) return;
   engine::AudioSource& src = *m_audioSource;

@@ -33,6 +33,9 @@ class UIAudio_Music {
 
   // owner: the component the fades belong to (the audio service).
   UIAudio_Music(engine::Component* owner, std::shared_ptr<engine::AudioMixerGroup> group);
+  ~UIAudio_Music();
+  UIAudio_Music(const UIAudio_Music&) = delete;
+  UIAudio_Music& operator=(const UIAudio_Music&) = delete;
 
   void SetAudio(std::shared_ptr<engine::AudioClip> clip, bool fade);
   void Play(bool fade);

@@ -2,13 +2,15 @@
 
 #include "engine/scene/View.h"
 #include "engine/tween/Tweens.h"
+#include "examyear/app/GameManager.h"
 #include "examyear/audio/UIAudioManager.h"
 
 void ButtonInteractive::OnPointerDown(const engine::PointerEvent& e) {
   engine::Button::OnPointerDown(e);
   if (!IsInteractable()) return;
   ScaleTo(scaleSize, PRESS_DURATION);
-  UIAudioManager::s()->PlaySound("Click");
+  // Outside the game (no root to carry the service) the button stays silent.
+  if (GameManager::s()) UIAudioManager::s()->PlaySound("Click");
 }
 
 void ButtonInteractive::OnPointerUp(const engine::PointerEvent& e) {

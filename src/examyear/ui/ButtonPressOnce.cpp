@@ -9,6 +9,7 @@ void ButtonPressOnce::OnPointerDown(const engine::PointerEvent&) {
   downAnim = true;
   isDown = true;
   downTime = 0;
+  m_touchLive = true;
   PressAnimation();
 }
 
@@ -24,6 +25,8 @@ void ButtonPressOnce::OnPointerExit(const engine::PointerEvent&) {
 }
 
 void ButtonPressOnce::OnPointerClick(const engine::PointerEvent&) {
+  if (!m_touchLive) return;  // the touch outlived a hide: no click
+  m_touchLive = false;
   // A touch that became a long press is no click.
   if (isPress || isPressed)
     isPress = false;
@@ -48,6 +51,16 @@ void ButtonPressOnce::Update() {
     isClicked = false;
     downAnim = false;
     CancelAnimation();
+  }
+}
+
+void ButtonPressOnce::OnDisable() {
+  isDown = isPress = isClicked = isPressed = downAnim = m_touchLive = false;
+  downTime = 0;
+  if (m_scaleTween) {
+    m_scaleTween->Kill(false);
+    m_scaleTween.reset();
+    if (engine::View* v = GetView()) v->Rect().localScale = {1, 1, 1};
   }
 }
 

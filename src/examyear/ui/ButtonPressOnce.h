@@ -38,6 +38,9 @@ class ButtonPressOnce : public engine::Component, public engine::IPointerHandler
 
  protected:
   void Update() override;
+  // Hidden or disabled: the touch is forgotten (no late long press or click)
+  // and the element is back at its rest size.
+  void OnDisable() override;
 
  private:
   void PressAnimation();
@@ -50,5 +53,6 @@ class ButtonPressOnce : public engine::Component, public engine::IPointerHandler
   bool isClicked = false;
   bool isPressed = false;
   bool downAnim = false;
+  bool m_touchLive = false;  // the current touch began while enabled
   engine::TweenPtr m_scaleTween;
 };

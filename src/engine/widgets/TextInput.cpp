@@ -1,8 +1,12 @@
 #include "engine/widgets/TextInput.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/render/UIScaler.h"
 #include "engine/scene/View.h"
 #include "engine/time/Time.h"
 #include "engine/widgets/Image.h"
@@ -120,6 +124,13 @@ void TextInput::OnTextFocus(bool focused) {
     onEndEdit.Invoke(m_text);
   } else {
     m_caret = m_text.size();
+    // The IME's candidate window opens under the field.
+    Vec3 c[4];
+    GetView()->WorldCorners(c);
+    const UIScaler& sc = UIScaler::Main();
+    Vec2 a = sc.DesignToWindow(c[1].XY()), b = sc.DesignToWindow(c[3].XY());
+    SDL_Rect r{int(std::min(a.x, b.x)), int(std::min(a.y, b.y)), int(std::fabs(b.x - a.x)), int(std::fabs(b.y - a.y))};
+    SDL_SetTextInputRect(&r);
   }
   Refresh();
 }

@@ -1,0 +1,33 @@
+#include "examyear/app/Boot.h"
+
+#include "engine/app/App.h"
+#include "engine/log/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Scene.h"
+#include "examyear/app/GameManager.h"
+#include "examyear/app/Project.h"
+#include "examyear/audio/UIAudioManager.h"
+#include "examyear/shell/Window_Kit.h"
+
+void RegisterGameLayouts() {
+  Project::RegisterLayout();
+  ShellKit::RegisterStandardElements();
+}
+
+GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
+  RegisterGameLayouts();
+  Project::InstallStartupStep();
+  UIAudioManager::InstallStartupStep();
+  GameManager::Startup().openFirstScreen = std::move(openFirstScreen);
+  app.AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
+  GameManager::SetRunStartup(true);
+
+  engine::View* rootView = app.GetScene().Root()->CreateChild("GameManager");
+  rootView->Rect().Stretch();
+  GameManager* root = rootView->AddComponent<GameManager>();
+  if (!root->StartupOk()) {
+    engine::Log::Error("[GameManager] start-up stopped: " + root->StartupError());
+    return nullptr;
+  }
+  return root;
+}

@@ -18,7 +18,7 @@ std::string TimeNodes(int count) {
   return s + "}";
 }
 
-struct CardWorld : TestWorld {
+struct CardWorld : RulesWorld {
   Controller_Game* controller = nullptr;
   CardWorld(int timeNodes = 10) {
     Table<Data_Res>(R"({"Res_0001": {"type_id": "chinese", "count": 1},

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct EffectWorld : TestWorld {
+struct EffectWorld : RulesWorld {
   EffectRuleCommander rules;
   EffectWorld() {
     Table<Data_Res>(R"({"A": {}, "B": {}, "C": {}, "D": {}})");

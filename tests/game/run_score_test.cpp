@@ -67,7 +67,7 @@ TEST(RunScore, RulesOnHeldCounts) {
       {Buff("point1", "Res_0001", "", "", 10), 0},  // no such rule: scores nothing
   };
   for (auto& c : cases) {
-    TestWorld w;
+    RulesWorld w;
     auto& table = w.Table<Data_Buff>("{}");
     table.Dict.insert("b", c.buff);
     EXPECT_EQ(BuffScore::GetProcessingResult(s, table, "b"), c.expected) << c.buff.rule << " " << c.buff.value_x;
@@ -75,7 +75,7 @@ TEST(RunScore, RulesOnHeldCounts) {
 }
 
 TEST(RunScore, CalScoreSumsEveryOccurrenceAndClamps) {
-  TestWorld w;
+  RulesWorld w;
   auto& buffs = w.Table<Data_Buff>(R"({"P80": {"rule": "Point1", "res_a": "Res_0001", "value_x": 80},
                                        "P1": {"rule": "Point1", "res_a": "Res_0001", "value_x": 1}})");
   GameStatus s = Held({{"Res_0001", 1}});

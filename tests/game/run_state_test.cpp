@@ -5,7 +5,7 @@
 #include "run_world.h"
 
 namespace {
-struct RunTablesWorld : TestWorld {
+struct RunTablesWorld : RulesWorld {
   RunTablesWorld() {
     Table<Data_Res>(R"({"Res_0001": {"count": 3}, "Res_0002": {"count": 1}, "Res_0003": {"count": -2}})");
     Table<Data_Buff>(R"({"B_tut": {"condition": "tutorial"}, "B_1": {"condition": "Tutorial"}, "B_2": {}})");

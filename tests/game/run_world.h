@@ -9,11 +9,11 @@
 #include "examyear/app/GameManager.h"
 #include "examyear/app/INavigation.h"
 
-struct TestWorld {
+struct RulesWorld {
   engine::Scene scene;
   GameManager* root = nullptr;
 
-  TestWorld() {
+  RulesWorld() {
     GameManager::SetRunStartup(false);
     root = scene.Root()->AddComponent<GameManager>();
     GameManager::SetRunStartup(true);

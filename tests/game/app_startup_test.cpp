@@ -42,6 +42,12 @@ struct StartupEnv {
   }
 };
 
+// Restores the registered start-up steps when the test ends.
+struct KeepSteps {
+  GameManager::StartupSteps saved = GameManager::Startup();
+  ~KeepSteps() { GameManager::Startup() = saved; }
+};
+
 struct Probe : Manager<Probe> {
   int inits = 0;
   void Init() override { ++inits; }
@@ -55,6 +61,7 @@ struct Counter : Singleton<Counter> {
 
 TEST(AppStartup, DataServiceLoadsTablesSaveAndAnEmptyRun) {
   StartupEnv env;
+  KeepSteps keep;
   std::vector<std::string> steps;
   GameManager::Startup().loadProject = [&](GameManager&) { steps.push_back("project"); };
   GameManager::Startup().initAudio = [&] { steps.push_back("audio"); };
@@ -92,14 +99,15 @@ TEST(AppStartup, DataServiceLoadsTablesSaveAndAnEmptyRun) {
     EXPECT_TRUE(GameData::GetSave<Save_Status>().Data.record_privacy);
     EXPECT_TRUE(log.Contains("File # <color=yellow>save_status.json</color> is Loaded."));
   }
-  GameManager::Startup() = {};
 }
 
 TEST(AppStartup, BrokenTableStopsStartupNamingIt) {
   StartupEnv env;
+  KeepSteps keep;
   env.CopyTables();
   std::ofstream(env.resDir / "GameData" / "data_timenode.json") << R"({"Tnode_0001": {"mode": 3}})";
   bool audio = false;
+  GameManager::Startup() = {};
   GameManager::Startup().initAudio = [&] { audio = true; };
   engine::Scene scene;
   engine::Log::Capture log;
@@ -109,11 +117,12 @@ TEST(AppStartup, BrokenTableStopsStartupNamingIt) {
   EXPECT_NE(root->StartupError().find("record \"Tnode_0001\", field \"mode\""), std::string::npos);
   EXPECT_FALSE(audio);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "start-up stopped"));
-  GameManager::Startup() = {};
 }
 
 TEST(AppStartup, ContentFaultStopsStartupWithTheCheckMessages) {
   StartupEnv env;
+  KeepSteps keep;
+  GameManager::Startup() = {};
   env.CopyTables();
   std::ofstream(env.resDir / "GameData" / "data_task.json") << R"({"T_1": {"cond_resID": "Res_0001", "cond_resCount": 2}})";
   engine::Scene scene;

@@ -2,6 +2,8 @@
 // present with its art, the button pulsing when tapped, and a screenshot.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include "engine/assets/Assets.h"
 #include "engine/testing/Harness.h"
 #include "engine/widgets/Button.h"
@@ -50,7 +52,12 @@ TEST(Demo, ShowsItsElementsAndPulsesTheButton) {
   EXPECT_GT(peak, 1.05f);
   EXPECT_GT(demo->ref_stars->Count(), 0u);
   std::string path = h.Screenshot("demo_screen");
-  EXPECT_FALSE(path.empty());
+  ASSERT_FALSE(path.empty());
+  SDL_Surface* shot = IMG_Load(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 1080);
+  EXPECT_EQ(shot->h, 1920);
+  SDL_FreeSurface(shot);
   h.Advance(DemoScreen::kPulseSeconds);
   EXPECT_NEAR(button->Rect().localScale.x, 1.0f, 1e-4f);
   EXPECT_NEAR(button->Rect().localScale.y, 1.0f, 1e-4f);

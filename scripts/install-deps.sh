@@ -6,7 +6,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-noto-cjk xdg-utils)
+      fonts-noto-cjk xdg-utils
+      xvfb xauth)  # xvfb: look at the windowed program without a display
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,165 @@
+#include "examyear/run/Panel_Score.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/time/Deferred.h"
+#include "engine/tween/Tweens.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "examyear/app/GameData.h"
+#include "examyear/run/BuffScore.h"
+#include "examyear/run/Prop_ScoreNumAnim.h"
+#include "examyear/shell/Window_Kit.h"
+
+using engine::Label;
+using engine::TextAlign;
+using engine::Tweens;
+using engine::View;
+
+namespace {
+constexpr engine::Color kChangeColor{0.8679245f, 0.7760434f, 0.241545f, 1};
+constexpr engine::Color kDigitWell = engine::Color::FromRGB(0x27503F);
+constexpr engine::Vec2 kDigitCell{96, 136};
+
+// The integer a digit label shows (0 for anything else).
+int32_t ShownNumber(const Label* label) {
+  const std::string& t = label->Text();
+  int32_t value = 0;
+  std::from_chars(t.data(), t.data() + t.size(), value);
+  return value;
+}
+
+Label* Digit(View* board, const char* name, float x) {
+  View* well = ShellKit::Place(board, name, {0.5f, 0.5f}, kDigitCell, {x, 0});
+  ShellKit::AddColor(well, kDigitWell, false);
+  Label* digit = ShellKit::AddLabel(well, "0", 108, ShellKit::Paper, TextAlign::MiddleCenter, true);
+  digit->wrap = false;
+  return digit;
+}
+}  // namespace
+
+Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2 position) {
+  View* board = ShellKit::Place(parent, "Panel_Score", anchor, {520, 200}, position);
+  ShellKit::AddImage(board, "Textures/UI/score_panel");
+  auto* panel = board->AddComponent<Panel_Score>();
+
+  panel->ref_totalScoreHundred = Digit(board, "Hundred", -165);
+  panel->ref_totalScoreTen = Digit(board, "Ten", -63);
+  panel->ref_totalScoreOne = Digit(board, "One", 39);
+
+  View* caption = ShellKit::Place(board, "Caption", {0.5f, 0.5f}, {140, 50}, {170, 40});
+  ShellKit::AddLabel(caption, "高考分", 32, ShellKit::Gold, TextAlign::MiddleCenter, true);
+
+  // The attached score: a gold pill under the caption.
+  View* bar = ShellKit::Place(board, "AttachBar", {0.5f, 0.5f}, {136, 54}, {170, -34});
+  ShellKit::AddSliced(bar, "Textures/UI/button_primary", 60, 40, 60, 54)->color = ShellKit::Gold;
+  View* barCaption = ShellKit::Place(bar, "Caption", {0, 0.5f}, {52, 40}, {10, 4});
+  ShellKit::AddLabel(barCaption, "附加", 22, ShellKit::Ink, TextAlign::MiddleLeft, true)->wrap = false;
+  View* barValue = ShellKit::Place(bar, "Value", {1, 0.5f}, {70, 40}, {-10, 4});
+  Label* attached = ShellKit::AddLabel(barValue, "0", 28, ShellKit::Ink, TextAlign::MiddleRight, true);
+  attached->wrap = false;
+  panel->ref_attachBar = bar;
+  panel->ref_attachedScore = attached;
+
+  // The full-mark marker overlaps the board's lower right corner.
+  View* max = ShellKit::Place(board, "MaxScore", {1, 0}, {112, 48}, {-14, -18});
+  ShellKit::AddSliced(max, "Textures/UI/button_primary", 60, 40, 60, 54);
+  View* maxText = ShellKit::Stretch(max, "Text");
+  maxText->Rect().anchoredPosition = {0, 4};
+  ShellKit::AddLabel(maxText, "满分", 28, ShellKit::White, TextAlign::MiddleCenter, true)->wrap = false;
+  panel->ref_maxScore = max;
+
+  // The change floats in at the board's right, outside it.
+  View* inc = ShellKit::Place(board, "Increasing", {1, 0.5f}, {150, 70}, {150, 0});
+  Label* incLabel = ShellKit::AddLabel(inc, "", 52, kChangeColor, TextAlign::MiddleCenter, true);
+  incLabel->wrap = false;
+  incLabel->effect = Label::Effect::Outline;
+  incLabel->effectColor = engine::Color::FromRGB(0x2B3A55, 0.8f);
+  incLabel->effectDistance = {3, -3};
+  panel->ref_increasing = incLabel;
+  panel->m_increasingAnchor = inc->Rect().anchoredPosition;
+  return panel;
+}
+
+void Panel_Score::Awake() {
+  if (Label* inc = ref_increasing.Get()) m_increasingAnchor = inc->GetView()->Rect().anchoredPosition;
+}
+
+void Panel_Score::Init() { Init(GameData::Status()); }
+
+void Panel_Score::Init(GameStatus& game_status) {
+  Status = &game_status;
+  if (View* max = ref_maxScore.Get()) max->SetActive(false);
+  if (View* bar = ref_attachBar.Get()) bar->SetActive(false);
+  if (Label* inc = ref_increasing.Get()) {
+    if (m_increasingSeq) m_increasingSeq->Kill();
+    inc->GetView()->SetActive(false);
+  }
+}
+
+void Panel_Score::Refresh() {
+  if (!Status) return;
+  if (Status->attachedScore != 0)
+    if (View* bar = ref_attachBar.Get()) bar->SetActive(true);
+  if (Label* attached = ref_attachedScore.Get()) attached->SetText(std::to_string(Status->attachedScore));
+  SetTotalScore();
+}
+
+int32_t Panel_Score::CalScore() {
+  BuffScore::Result result = BuffScore::CalScore(*Status, GameData::GetData<Data_Buff>());
+  if (result.overMax) ShowMaxScore();
+  return result.score;
+}
+
+void Panel_Score::SetTotalScore() {
+  int32_t next = CalScore();
+  ShowIncreasing(Status->calScore, next);
+  Status->calScore = next;
+  std::string digits = std::to_string(next);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  AlterScore(ref_totalScoreHundred.Get(), digits[0] - '0');
+  AlterScore(ref_totalScoreTen.Get(), digits[1] - '0');
+  AlterScore(ref_totalScoreOne.Get(), digits[2] - '0');
+}
+
+void Panel_Score::ShowIncreasing(int32_t last_score, int32_t next_score) {
+  if (last_score == next_score) return;
+  Label* label = ref_increasing.Get();
+  if (!label) return;
+  int64_t d = static_cast<int64_t>(next_score) - last_score;
+  label->SetText(d > 0 ? "+" + std::to_string(d) : "-" + std::to_string(-d));
+  View* view = label->GetView();
+  if (m_increasingSeq) m_increasingSeq->Kill();
+  view->Rect().anchoredPosition = {m_increasingAnchor.x, m_increasingAnchor.y - INCREASING_RISE};
+  label->color = {kChangeColor.r, kChangeColor.g, kChangeColor.b, 0};
+  view->SetActive(true);
+
+  engine::Handle<View> hv = view;
+  m_increasingSeq = Tweens::NewSequence();
+  m_increasingSeq->SetTarget(static_cast<const engine::Object*>(view));
+  m_increasingSeq->Append(Tweens::AnchorPos(view, m_increasingAnchor, INCREASING_IN));
+  m_increasingSeq->Join(Tweens::Fade(label, 1, INCREASING_IN));
+  m_increasingSeq->AppendInterval(INCREASING_HOLD);
+  m_increasingSeq->Append(Tweens::Fade(label, 0, INCREASING_OUT));
+  m_increasingSeq->AppendCallback([hv] {
+    if (View* v = hv.Get()) v->SetActive(false);
+  });
+}
+
+void Panel_Score::AlterScore(Label* text_reference, int32_t target_num) {
+  if (!text_reference) return;
+  int32_t current = ShownNumber(text_reference);
+  if (current == target_num) return;
+  ShellAudio::PlaySound("ChangeScore");
+  engine::Handle<Label> target = text_reference;
+  auto flip = [target, current, target_num] {
+    if (Label* l = target.Get()) Prop_ScoreNumAnim::Create(l)->SetData(current, target_num, l);
+  };
+  engine::Deferred::After(this, FIRST_FLIP_DELAY, flip);
+  engine::Deferred::After(this, SECOND_FLIP_DELAY, flip);
+}
+
+void Panel_Score::ShowMaxScore() {
+  if (View* max = ref_maxScore.Get()) max->SetActive(true);
+}

@@ -1,0 +1,24 @@
+#include "examyear/screens/DefaultRun.h"
+
+#include "engine/assets/Assets.h"
+#include "examyear/app/GameData.h"
+#include "examyear/app/GamePath.h"
+#include "examyear/screens/Mission_Game.h"
+#include "examyear/shell/MissionDirector.h"
+#include "examyear/util/RandomUtil.h"
+
+void StartDefaultRun() {
+  GameStatus& status = GameData::Status();
+  status.Clear();
+  status.profilePath = "profile_01";
+  const auto& names = GameData::GetData<Data_Surname>();
+  const std::vector<std::string>& surnames = names.Get("Sur_0001").content;
+  const std::vector<std::string>& given = names.Get("Sur_0003").content;
+  status.playerName.clear();
+  if (!surnames.empty()) status.playerName += RandomUtil::RandomList(surnames);
+  if (!given.empty()) status.playerName += RandomUtil::RandomList(given);
+
+  if (!engine::Assets::HasLayout(std::string(GamePath::MissionPath) + std::string(Mission_Game::TypeName)))
+    Mission_Game::RegisterLayout();
+  if (Mission_Game* game = MissionDirector::s()->Goto<Mission_Game>()) game->ResetGame();
+}

@@ -1,0 +1,74 @@
+#include "examyear/screens/Mission_Game.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/widgets/Button.h"
+#include "examyear/app/GamePath.h"
+#include "examyear/modes/Panel_Task.h"
+#include "examyear/modes/Panel_Timeline.h"
+#include "examyear/modes/Window_TaskPlan.h"
+#include "examyear/run/Controller_Game.h"
+#include "examyear/run/Panel_Res.h"
+#include "examyear/run/Panel_Score.h"
+#include "examyear/shell/Window_Kit.h"
+
+using engine::View;
+
+Controller_Game* Mission_Game::Con() const { return m_controller.Get(); }
+
+void Mission_Game::Open() {
+  MissionBase::Open();
+  if (isReset) {
+    if (Controller_Game* c = Con()) c->InitGame();
+    isReset = false;
+  }
+}
+
+void Mission_Game::Refresh() {
+  if (Controller_Game* c = Con()) c->Refresh();
+}
+
+Mission_Game::ModePanelBuilder& Mission_Game::ModePanelBuilderHook() {
+  static ModePanelBuilder builder;
+  return builder;
+}
+
+void Mission_Game::RegisterLayout() {
+  Window_TaskPlan::RegisterLayout();
+  engine::Assets::RegisterLayout(std::string(GamePath::MissionPath) + std::string(TypeName), [] {
+    auto root = std::make_unique<View>(std::string(TypeName));
+    root->Rect().Stretch();
+    auto* screen = root->AddComponent<Mission_Game>();
+    auto* con = root->AddComponent<Controller_Game>();
+    screen->m_controller = con;
+
+    View* bg = ShellKit::Stretch(root.get(), "Background");
+    ShellKit::AddImage(bg, "Textures/Backgrounds/game");
+
+    View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 250});
+    ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
+    con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -22});
+    ShellKit::KitButton piles = ShellKit::AddButton(root.get(), "ButtonPiles", ShellKit::ButtonStyle::Secondary,
+                                                    {0, 1}, {190, 110}, {28, -66}, "卡组");
+    piles.button->onClick.Add(ShellKit::Call(con, &Controller_Game::OnOpenWindow_Piles));
+    ShellKit::KitButton setting = ShellKit::AddIconButton(root.get(), "ButtonSetting", "Textures/UI/icon_settings",
+                                                          {1, 1}, {96, 96}, {-28, -74});
+    setting.button->onClick.Add(ShellKit::Call(con, &Controller_Game::OnOpenWindow_Setting));
+
+    Panel_Timeline* timeline = Panel_Timeline::Create(root.get(), {0.5f, 1}, {1040, 120}, {0, -266});
+    timeline->ref_controller = con;
+    con->ref_panelTimeline = timeline;
+    con->ref_panelRes = Panel_Res::Create(root.get(), {0.5f, 1}, 1040, {0, -400});
+
+    View* mode = ShellKit::Place(root.get(), "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
+    ShellKit::Place(mode, "CardTable", {0.5f, 0.5f}, {840, 1080});
+    con->ref_panelMode = mode;
+
+    con->ref_panelTask = Panel_Task::Create(root.get(), {0.5f, 0}, {1000, 200}, {0, 60});
+
+    View* award = ShellKit::Stretch(root.get(), "AwardParent");
+    con->ref_awardParent = award;
+
+    if (const ModePanelBuilder& build = ModePanelBuilderHook()) build(mode, *con);
+    return root;
+  });
+}

@@ -1,0 +1,270 @@
+// The game screen: set-up on open, the refresh order, the resource cells,
+// the score digits and change label, and the default run.
+#include <gtest/gtest.h>
+
+#include "engine/widgets/Label.h"
+#include "engine/widgets/RichLabel.h"
+#include "examyear/modes/Panel_Timeline.h"
+#include "examyear/modes/Prop_TimeNode.h"
+#include "examyear/run/Controller_Game.h"
+#include "examyear/run/GameMethod.h"
+#include "examyear/run/Panel_Res.h"
+#include "examyear/run/Panel_Score.h"
+#include "examyear/run/Prop_Res.h"
+#include "examyear/run/Prop_ScoreNumAnim.h"
+#include "examyear/screens/DefaultRun.h"
+#include "game_panels_world.h"
+
+namespace {
+
+std::string CellCount(Panel_Res* panel, const std::string& id) {
+  Prop_Res* cell = panel->Find(id);
+  return cell ? cell->ref_count.Get()->Text() : "<none>";
+}
+
+std::string Digits(Panel_Score* s) {
+  return s->ref_totalScoreHundred.Get()->Text() + s->ref_totalScoreTen.Get()->Text() +
+         s->ref_totalScoreOne.Get()->Text();
+}
+
+// A mode panel that records what the other panels show when it refreshes.
+class SpyModePanel : public IPanelMode {
+ public:
+  int inits = 0;
+  struct Seen {
+    bool isRound;
+    int32_t calScore;
+    int32_t attachedScore;
+    std::string firstCell;
+    bool timelineSelected;
+  };
+  std::vector<Seen> seen;
+  Controller_Game* con = nullptr;
+  void Init() override { ++inits; }
+  void Refresh() override {
+    GameStatus& s = GameData::Status();
+    Panel_Timeline* t = con->ref_panelTimeline.Get();
+    bool selected = !t->m_timenodes.empty() && t->m_timenodes[static_cast<size_t>(s.time_index - 1)].Get() &&
+                    t->m_timenodes[static_cast<size_t>(s.time_index - 1)].Get()->Selected();
+    seen.push_back({s.isRound, s.calScore, s.attachedScore, CellCount(con->PanelRes(), "Res_0001"), selected});
+  }
+};
+
+}  // namespace
+
+TEST(GamePanelsScreen, OpeningWithResetSetsTheRunUpAndTheOfferWaitsForTheNodeMessage) {
+  GamePanelsWorld w;
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(game->isReset);
+  Controller_Game* con = game->Con();
+  ASSERT_NE(con, nullptr);
+
+  // One cell per resource, in table order, all 0.
+  Panel_Res* res = con->PanelRes();
+  const auto& table = GameData::GetData<Data_Res>().Dict;
+  ASSERT_EQ(res->Reses().size(), table.size());
+  size_t i = 0;
+  for (const auto& [id, record] : table) {
+    EXPECT_EQ(res->GetView()->Child(i)->Name(), id);
+    EXPECT_EQ(CellCount(res, id), "0");
+    ++i;
+  }
+  EXPECT_EQ(Digits(con->ref_panelScore.Get()), "000");
+  EXPECT_FALSE(w.Status().isRound);
+  EXPECT_TRUE(w.h.Log().Contains("[UIAudioManager.PlayMusic]= Game"));
+
+  // Node 1's message is open; the task offer waits until it is closed.
+  ASSERT_TRUE(w.WindowShown("Window_Inform"));
+  EXPECT_FALSE(w.WindowShown("Window_TaskPlan"));
+  EXPECT_FALSE(w.Screen("Panel_Task/TaskBody")->ActiveSelf());
+  w.h.Advance(1.0f);
+  EXPECT_FALSE(w.WindowShown("Window_TaskPlan"));
+  ASSERT_TRUE(w.h.Tap(std::string(GamePanelsWorld::kWindows) + "Window_Inform/Content/WindowBody/Full/ButtonOK"))
+      << w.h.LastError();
+  // The tap's second frame closed the message; the offer opens in the next.
+  w.h.Step();
+  EXPECT_TRUE(w.WindowShown("Window_TaskPlan"));
+
+  // Reached again without the flag (a Return), the screen keeps its run.
+  w.Status().attachedScore = 30;
+  game->Open();
+  EXPECT_EQ(w.Status().attachedScore, 30);
+}
+
+TEST(GamePanelsScreen, RefreshRunsResourcesTimelineTaskScoreThenModeAndClearsIsRound) {
+  GamePanelsWorld w;
+  SpyModePanel* spy = nullptr;
+  Mission_Game::SetModePanelBuilder([&spy](engine::View* container, Controller_Game& con) {
+    spy = container->CreateChild("Spy")->AddComponent<SpyModePanel>();
+    spy->con = &con;
+  });
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(spy, nullptr);
+  EXPECT_EQ(spy->inits, 1);
+  ASSERT_EQ(spy->seen.size(), 1u);
+  EXPECT_TRUE(spy->seen[0].isRound);  // the mode deals while the node is new
+  EXPECT_TRUE(spy->seen[0].timelineSelected);
+
+  // A running task of Res_0001 due with this gain: the refresh pays it before
+  // the score is computed, and the mode sees everything already drawn.
+  GameStatus& s = w.Status();
+  s.currentTask.taskID = "Task_0001";
+  s.currentTask.checkRes = "Res_0001";
+  s.currentTask.checkValue = 1;
+  s.currentTask.isGoing = true;
+  GameMethod::AddRes("Res_0001", 1, true);
+  ASSERT_EQ(spy->seen.size(), 2u);
+  const int32_t award = GameData::GetData<Data_Task>("Task_0001").award_score;
+  EXPECT_FALSE(spy->seen[1].isRound);
+  EXPECT_EQ(spy->seen[1].firstCell, "1");
+  EXPECT_EQ(spy->seen[1].attachedScore, award);
+  EXPECT_EQ(spy->seen[1].calScore, award);
+  EXPECT_EQ(s.finishTaskCount, 1);
+  EXPECT_FALSE(s.isRound);
+}
+
+TEST(GamePanelsScreen, ResourceCellsFollowTheHeldCounts) {
+  GamePanelsWorld w;
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  Panel_Res* res = game->Con()->PanelRes();
+  GameMethod::AddRes("Res_0002", 1, true);
+  EXPECT_EQ(CellCount(res, "Res_0001"), "0");
+  EXPECT_EQ(CellCount(res, "Res_0002"), "1");
+  GameMethod::AddRes("Res_0003", -1, true);
+  EXPECT_EQ(CellCount(res, "Res_0003"), "-1");
+  EXPECT_NE(res->Find("Res_0002")->ref_iconRich.Get()->Text().find("name=\"math\""), std::string::npos);
+
+  // The tutorial's panel: three cells; a held resource without one is logged.
+  GameStatus tutorial;
+  tutorial.currentReses.insert_or_assign("Res_0001", 2);
+  tutorial.currentReses.insert_or_assign("Res_0009", 1);
+  res->Init(tutorial);
+  w.h.Advance(0);  // the old cells go at the end of the frame
+  ASSERT_EQ(res->Reses().size(), 3u);
+  EXPECT_EQ(res->GetView()->ChildCount(), 3u);
+  res->Refresh();
+  EXPECT_EQ(CellCount(res, "Res_0001"), "2");
+  EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Error, "Res_0009"));
+}
+
+TEST(GamePanelsScreen, ScoreDigitsFlipAndTheChangeLabelRisesHoldsAndFades) {
+  GamePanelsWorld w;
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  Panel_Score* score = game->Con()->ref_panelScore.Get();
+  GameMethod::AddScore(95, true);
+  w.h.Advance(2.0f);
+  ASSERT_EQ(Digits(score), "095");
+  w.sounds.clear();
+
+  GameMethod::AddScore(7, true);  // 95 -> 102
+  const double t0 = engine::Time::Now();
+  EXPECT_EQ(w.Status().calScore, 102);
+  EXPECT_EQ(w.SoundCount("ChangeScore"), 3);  // every digit changed
+  engine::Label* inc = score->ref_increasing.Get();
+  engine::View* incView = inc->GetView();
+  const engine::Vec2 anchor = incView->Rect().anchoredPosition + engine::Vec2{0, Panel_Score::INCREASING_RISE};
+  EXPECT_EQ(inc->Text(), "+7");
+  EXPECT_TRUE(incView->ActiveSelf());
+  EXPECT_FLOAT_EQ(inc->color.a, 0);
+  EXPECT_NEAR(inc->color.r, 0.8679245f, 1e-5);
+
+  w.h.Advance(0.25f);  // risen, faded in; the flips are turning
+  EXPECT_NEAR(incView->Rect().anchoredPosition.y, anchor.y, 0.01);
+  EXPECT_NEAR(inc->color.a, 1, 1e-3);
+  EXPECT_EQ(Digits(score), "095");
+  EXPECT_NE(score->ref_totalScoreHundred.Get()->GetView()->GetComponentInChildren<Prop_ScoreNumAnim>(), nullptr);
+
+  w.h.Advance(0.1f);  // t0 + 0.35: the first flips have ended
+  EXPECT_EQ(Digits(score), "102");
+  w.h.Advance(0.5f);  // t0 + 0.85: still held, the fade-out begins at 0.7
+  EXPECT_TRUE(incView->ActiveSelf());
+  EXPECT_LT(inc->color.a, 1);
+  w.h.Advance(0.45f);  // past t0 + 1.2
+  EXPECT_FALSE(incView->ActiveSelf());
+  EXPECT_GT(engine::Time::Now() - t0, 1.2);
+  EXPECT_EQ(score->GetView()->GetComponentsInChildren<Prop_ScoreNumAnim>(true).size(), 0u);
+
+  // A fall reads with a minus sign.
+  GameMethod::AddScore(-12, true);
+  EXPECT_EQ(inc->Text(), "-12");
+}
+
+TEST(GamePanelsScreen, AttachedBarAndFullMarkMarker) {
+  GamePanelsWorld w;
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  Panel_Score* score = game->Con()->ref_panelScore.Get();
+  EXPECT_FALSE(score->ref_attachBar.Get()->ActiveSelf());
+  EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());
+
+  GameMethod::AddScore(-20, true);
+  EXPECT_EQ(w.Status().calScore, 0);
+  EXPECT_TRUE(score->ref_attachBar.Get()->ActiveSelf());
+  EXPECT_EQ(score->ref_attachedScore.Get()->Text(), "-20");
+  GameMethod::AddScore(20, true);  // back to 0: the bar stays
+  EXPECT_TRUE(score->ref_attachBar.Get()->ActiveSelf());
+
+  GameMethod::AddScore(750, true);
+  EXPECT_EQ(w.Status().calScore, 750);
+  EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());  // exactly 750 is not over
+  GameMethod::AddScore(50, true);
+  EXPECT_EQ(w.Status().calScore, 750);
+  EXPECT_TRUE(score->ref_maxScore.Get()->ActiveSelf());
+  w.h.Advance(1.0f);
+  EXPECT_EQ(Digits(score), "750");
+
+  score->Init();
+  EXPECT_FALSE(score->ref_attachBar.Get()->ActiveSelf());
+  EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());
+}
+
+TEST(GamePanelsScreen, DigitFlipClampsItsDigitAndWantsALabel) {
+  GamePanelsWorld w;
+  engine::View* holder = w.h.Root()->CreateChild("Digits");
+  struct Case {
+    int target;
+    const char* shown;
+  } cases[] = {{12, "9"}, {-3, "0"}, {4, "4"}};
+  for (const Case& c : cases) {
+    engine::View* v = holder->CreateChild("D" + std::to_string(c.target));
+    auto* label = v->AddComponent<engine::Label>();
+    label->SetText("7");
+    Prop_ScoreNumAnim* flip = Prop_ScoreNumAnim::Create(label);
+    flip->SetData(7, c.target, label);
+    EXPECT_EQ(flip->ref_oldUpperText.Get()->Text(), "7");
+    EXPECT_EQ(label->Text(), "7");
+    w.h.Advance(Prop_ScoreNumAnim::FLIP_TIME + 0.05f);
+    EXPECT_EQ(label->Text(), c.shown) << c.target;
+    EXPECT_EQ(v->ChildCount(), 0u);  // the flip removed itself
+  }
+  engine::View* v = holder->CreateChild("Orphan");
+  auto* label = v->AddComponent<engine::Label>();
+  Prop_ScoreNumAnim* flip = Prop_ScoreNumAnim::Create(label);
+  flip->SetData(1, 2, nullptr);
+  w.h.Advance(0.5f);
+  EXPECT_EQ(v->ChildCount(), 1u);  // nothing started, nothing removed
+}
+
+TEST(GamePanelsScreen, DefaultRunStartsANamedStudentOnTheGameScreen) {
+  GamePanelsWorld w;
+  w.Status().time_index = 9;
+  StartDefaultRun();
+  w.h.Advance(0.5f);
+  Mission_Game* game = nullptr;
+  ASSERT_TRUE(MissionDirector::TryGetCurrent(game));
+  EXPECT_FALSE(game->isReset);
+  GameStatus& s = w.Status();
+  EXPECT_EQ(s.time_index, 1);
+  EXPECT_EQ(s.profilePath, "profile_01");
+  const auto& surnames = GameData::GetData<Data_Surname>("Sur_0001").content;
+  const auto& given = GameData::GetData<Data_Surname>("Sur_0003").content;
+  bool composed = false;
+  for (const auto& a : surnames)
+    for (const auto& b : given) composed = composed || s.playerName == a + b;
+  EXPECT_TRUE(composed) << s.playerName;
+  EXPECT_TRUE(w.WindowShown("Window_Inform"));
+}

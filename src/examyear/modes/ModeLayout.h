@@ -1,0 +1,47 @@
+#pragma once
+// The shared layout of the deal-mode views: the view stretched over the mode
+// panel, its title (mode name and rule line), the card area with a grid of
+// card slots in rows of three, the button area along the bottom and the
+// cover laid over the view while it is not the current mode.
+//
+//   <ModeName>         the mode view (ModeBase), stretched over Panel_Mode
+//     Title            the mode's name and its rule line, from Data_Mode
+//     CardArea         ref_cardArea: Slot_0 ... Slot_n, each a grid cell
+//       Slot_i         a cell holding one Prop_Card, scaled to fit the cell
+//     ButtonArea       ref_buttonArea: the mode's buttons
+//     ModeCover        ref_modeCover: a transparent touch catcher
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "examyear/shell/Window_Kit.h"
+
+class ModeBase;
+
+// Scales its view's children so that a content of `nativeSize` fits the
+// view's own rectangle (keeping the aspect), every frame: the card grid
+// follows whatever size the game screen gives the mode panel.
+class CardCellFit : public engine::Component {
+ public:
+  engine::Vec2 nativeSize{310, 430};
+  float maxScale = 1.0f;
+  void Fit();
+
+ protected:
+  void Start() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+};
+
+namespace ModeLayout {
+inline constexpr float TITLE_HEIGHT = 56;
+inline constexpr float BUTTON_AREA_HEIGHT = 124;
+
+// Builds the common frame of a mode view under `parent`, named `viewName`,
+// with `slots` card slots in rows of three, and binds the ModeBase fields
+// (cover, areas, cards). Returns the mode view.
+engine::View* BuildFrame(engine::View* parent, ModeBase* mode, const std::string& viewName, int slots);
+// The cell of slot `index` (its place in the grid).
+engine::View* SlotCell(ModeBase* mode, int index);
+// The ad button of a mode, its label bound as ref_buttonText.
+ShellKit::KitButton AddAdButton(ModeBase* mode, engine::Vec2 anchor, engine::Vec2 position);
+}  // namespace ModeLayout

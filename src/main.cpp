@@ -1,20 +1,29 @@
-// The program: parses the command line, starts the app and shows the demo
-// screen, in a window or headless (--headless --frames N --screenshot PATH).
-// --check-content checks the data tables and exits.
+// The program: parses the command line, starts the app and boots the game,
+// in a window or headless (--headless --frames N --screenshot PATH). Until
+// the opening screens exist the game goes straight into a run with a default
+// student. --demo shows the engine's demo screen instead; --check-content
+// checks the data tables and exits.
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "engine/app/App.h"
 #include "engine/scene/Scene.h"
+#include "examyear/app/Boot.h"
 #include "examyear/data/ContentCheck.h"
+#include "examyear/screens/DefaultRun.h"
 #include "examyear/screens/DemoScreen.h"
 
 int main(int argc, char** argv) {
   // --check-content is the program's own; the rest are the app's.
   std::vector<char*> args;
+  bool demo = false;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::string_view(argv[i]) == "--check-content") return RunContentCheckCommand();
+    if (i > 0 && std::string_view(argv[i]) == "--demo") {
+      demo = true;
+      continue;
+    }
     args.push_back(argv[i]);
   }
   engine::AppConfig config = engine::AppConfig::FromArgs(static_cast<int>(args.size()), args.data());
@@ -22,12 +31,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "examyear: %s\n", config.error.c_str());
     std::fprintf(stderr,
                  "usage: examyear [--headless] [--frames N] [--screenshot PATH] [--exit-after-first-frame] "
-                 "[--check-content]\n");
+                 "[--demo] [--check-content]\n");
     return 2;
   }
   engine::App app;
   if (!app.Init(config)) return 1;
-  DemoScreen::Build(app.GetScene().Root());
+  if (demo) {
+    DemoScreen::Build(app.GetScene().Root());
+  } else if (!BootGame(app, StartDefaultRun)) {
+    std::fprintf(stderr, "examyear: start-up failed (see the error above)\n");
+    return 1;
+  }
 
   if (!app.Headless() || config.exitAfterFirstFrame) return app.Run();
 

@@ -6,6 +6,7 @@
 // broken JSON, a top level that is not an object of records, a record or
 // field of the wrong type, a record id given twice.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,29 +55,41 @@ class Datafile : public IData {
   Datafile& LoadFromText(std::string_view text, std::string_view where = {}) {
     Dict.clear();
     m_present.clear();
-    std::string source = "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")");
-    std::string id;
+    auto source = [&] { return "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"); };
+    // Every record is an object, so the count of '{' bounds the record count.
+    size_t braces = 0;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '{', static_cast<size_t>(text.data() + text.size() - p)))); ++p)
+      ++braces;
+    Dict.reserve(braces);
+    m_present.reserve(braces);
+    std::string_view id;
+    std::string idScratch;
     try {
       JsonReader r(text);
       auto k = r.Peek();
       if (k != JsonReader::Kind::Object)
-        throw DataError(source + ": expected an object of records, got " + JsonReader::KindName(k));
+        throw DataError(source() + ": expected an object of records, got " + JsonReader::KindName(k));
       auto obj = r.BeginObject();
-      while (obj.Next(id)) {
-        T record{};
+      while (obj.Next(id, idScratch)) {
+        // Filled in place; taken out again when it does not read.
+        T* record = Dict.try_append(id);
+        if (!record) throw DataError(source() + ": record \"" + std::string(id) + "\" appears twice");
         uint64_t present = 0;
         try {
-          present = ReadJsonRecord(r, record);
+          present = ReadJsonRecord(r, *record);
         } catch (const JsonFieldError& e) {
-          throw DataError(source + ": record \"" + id + "\"" +
+          Dict.erase(std::string(id));
+          throw DataError(source() + ": record \"" + std::string(id) + "\"" +
                           (e.field.empty() ? "" : ", field \"" + e.field + "\"") + ": " + e.what());
+        } catch (...) {
+          Dict.erase(std::string(id));
+          throw;
         }
-        if (!Dict.insert(id, std::move(record))) throw DataError(source + ": record \"" + id + "\" appears twice");
         m_present.push_back(present);
       }
       r.ExpectEnd();
     } catch (const JsonSyntaxError& e) {
-      throw DataError(source + ": JSON syntax error: " + e.what());
+      throw DataError(source() + ": JSON syntax error: " + e.what());
     }
     return *this;
   }

@@ -11,6 +11,7 @@
 // Text fields read JSON null as the empty text (optional texts as unset).
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -66,10 +67,32 @@ constexpr const auto& JsonFieldNames() {
 
 // Index of the field called `name`, or -1. `hint` is tried first (members
 // mostly come in declaration order).
+// Names are compared in words loaded at both ends (overlapping, never past
+// either text), so a name of up to 16 bytes takes two or four loads.
 inline bool JsonNameEquals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  auto word8 = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  auto word4 = [](const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  };
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 < n; i += 8)
+      if (word8(x + i) != word8(y + i)) return false;
+    return word8(x + n - 8) == word8(y + n - 8);
+  }
+  if (n >= 4) return word4(x) == word4(y) && word4(x + n - 4) == word4(y + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
   return true;
 }
 template <JsonRecord T>

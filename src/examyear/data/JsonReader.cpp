@@ -1,7 +1,5 @@
 #include "examyear/data/JsonReader.h"
 
-#include <array>
-#include <charconv>
 #include <cstring>
 
 namespace {
@@ -24,38 +22,6 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-// Length of the valid UTF-8 sequence at p (lead byte >= 0x80), or 0.
-size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-  unsigned char c = p[0];
-  size_t n;
-  uint32_t min;
-  uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, min = 0x80, cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, min = 0x800, cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, min = 0x10000, cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (static_cast<size_t>(end - p) < n) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-// Bytes that stand for themselves inside a string: printable ASCII but the
-// quote and the backslash.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0x20; c < 0x80; ++c) t[static_cast<size_t>(c)] = c != '"' && c != '\\';
-  return t;
-}();
 
 }  // namespace
 
@@ -109,30 +75,8 @@ JsonReader::ArrayScope JsonReader::BeginArray() {
 
 bool JsonReader::ObjectScope::Next(std::string& key) {
   JsonReader& r = m_reader;
-  r.SkipSpace();
-  if (r.m_p < r.m_end && *r.m_p == '}') {
-    ++r.m_p;
-    return false;
-  }
-  if (!m_first) r.Expect(',');
-  m_first = false;
-  if (r.Peek() != Kind::String) r.Fail("expected a member name");
+  if (!r.BeforeMember(m_first)) return false;
   r.ReadString(key);
-  r.Expect(':');
-  return true;
-}
-
-bool JsonReader::ObjectScope::Next(std::string_view& key, std::string& scratch) {
-  JsonReader& r = m_reader;
-  r.SkipSpace();
-  if (r.m_p < r.m_end && *r.m_p == '}') {
-    ++r.m_p;
-    return false;
-  }
-  if (!m_first) r.Expect(',');
-  m_first = false;
-  if (r.Peek() != Kind::String) r.Fail("expected a member name");
-  key = r.ReadStringView(scratch);
   r.Expect(':');
   return true;
 }
@@ -164,47 +108,50 @@ unsigned JsonReader::ReadHex4() {
   return v;
 }
 
-std::string_view JsonReader::ReadStringView(std::string& scratch) {
-  SkipSpace();
-  if (m_p < m_end && *m_p == '"') {
-    const char* q = m_p + 1;
-    const char* end = m_end;
-    while (q < end && kPlain[static_cast<unsigned char>(*q)]) ++q;
-    if (q < end && *q == '"') {
-      std::string_view view(m_p + 1, static_cast<size_t>(q - m_p - 1));
-      m_p = q + 1;
-      return view;
-    }
+const char* JsonReader::SkipUtf8Other(const char* p) {
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+  unsigned char c = u[0];
+  size_t n;
+  uint32_t min;
+  uint32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, min = 0x80, cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, min = 0x800, cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, min = 0x10000, cp = c & 0x07;
+  } else {
+    n = 0, min = 0, cp = 0;
   }
-  ReadString(scratch);
-  return scratch;
+  bool ok = n != 0 && static_cast<size_t>(m_end - p) >= n;
+  for (size_t i = 1; ok && i < n; ++i) {
+    if ((u[i] & 0xC0) != 0x80) ok = false;
+    cp = (cp << 6) | (u[i] & 0x3F);
+  }
+  if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    m_p = p;
+    Fail("invalid UTF-8 inside a string");
+  }
+  return p + n;
 }
+
+void JsonReader::UnexpectedCharacter() const { Fail(std::string("unexpected character '") + *m_p + "'"); }
 
 void JsonReader::ReadString(std::string& out) {
   Expect('"');
-  out.clear();
+  const char* start = m_p;
+  const char* q = ScanPlain(start);
+  out.assign(start, static_cast<size_t>(q - start));
+  m_p = q;
+  if (q < m_end && *q == '"') {
+    ++m_p;
+    return;
+  }
+  ReadStringRest(out);
+}
+
+void JsonReader::ReadStringRest(std::string& out) {
   for (;;) {
-    // Take the plain run (UTF-8 validated in place) in one append.
-    const char* run = m_p;
-    const char* p = m_p;
-    const char* end = m_end;
-    while (p < end) {
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (kPlain[c]) {
-        ++p;
-      } else if (c >= 0x80) {
-        size_t n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end));
-        if (n == 0) {
-          m_p = p;
-          Fail("invalid UTF-8 inside a string");
-        }
-        p += n;
-      } else {
-        break;
-      }
-    }
-    m_p = p;
-    out.append(run, static_cast<size_t>(p - run));
     if (m_p >= m_end) Fail("the text ends inside a string");
     unsigned char c = static_cast<unsigned char>(*m_p);
     if (c == '"') {
@@ -241,6 +188,11 @@ void JsonReader::ReadString(std::string& out) {
       }
       default: Fail(std::string("bad escape '\\") + e + "'");
     }
+    // The next plain run in one append.
+    const char* run = m_p;
+    const char* q = ScanPlain(run);
+    out.append(run, static_cast<size_t>(q - run));
+    m_p = q;
   }
 }
 
@@ -271,11 +223,38 @@ void JsonReader::ReadNumberToken(std::string_view& token) {
 }
 
 bool JsonReader::ReadInt32(int32_t& out) {
-  std::string_view token;
-  ReadNumberToken(token);
-  if (token.find_first_of(".eE") != std::string_view::npos) return false;
-  auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-  return ec == std::errc() && ptr == token.data() + token.size();
+  SkipSpace();
+  // Digits straight into the value; a fraction or an exponent goes back to
+  // the full number grammar and is no integer.
+  const char* start = m_p;
+  const char* p = m_p;
+  const char* e = m_end;
+  bool negative = p < e && *p == '-';
+  if (negative) ++p;
+  if (p >= e) Fail("bad number");
+  uint64_t v = 0;
+  if (*p == '0') {
+    ++p;
+  } else if (*p >= '1' && *p <= '9') {
+    const char* digits = p;
+    while (p < e && *p >= '0' && *p <= '9') {
+      if (p - digits < 11) v = v * 10 + static_cast<uint64_t>(*p - '0');
+      ++p;
+    }
+    if (p - digits > 10) v = UINT64_MAX;
+  } else {
+    Fail("bad number");
+  }
+  if (p < e && (*p == '.' || *p == 'e' || *p == 'E')) {
+    m_p = start;
+    std::string_view token;
+    ReadNumberToken(token);
+    return false;
+  }
+  m_p = p;
+  if (v > (negative ? uint64_t{0x80000000} : uint64_t{0x7FFFFFFF})) return false;
+  out = negative ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+  return true;
 }
 
 void JsonReader::ReadLiteral(std::string_view word) {
@@ -283,16 +262,6 @@ void JsonReader::ReadLiteral(std::string_view word) {
   if (static_cast<size_t>(m_end - m_p) < word.size()) Fail("bad literal");
   for (char c : word)
     if (*m_p++ != c) Fail("bad literal");
-}
-
-bool JsonReader::ReadBool() {
-  SkipSpace();
-  if (m_p < m_end && *m_p == 't') {
-    ReadLiteral("true");
-    return true;
-  }
-  ReadLiteral("false");
-  return false;
 }
 
 void JsonReader::ReadNull() { ReadLiteral("null"); }

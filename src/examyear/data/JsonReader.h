@@ -13,7 +13,11 @@
 //   auto obj = r.BeginObject();
 //   while (obj.Next(key)) { ...read or Skip() the value... }
 //   r.ExpectEnd();
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +31,9 @@ class JsonSyntaxError : public std::runtime_error {
 };
 
 class JsonReader {
+  // The scans read eight bytes as one little-endian word.
+  static_assert(std::endian::native == std::endian::little);
+
  public:
   enum class Kind { Object, Array, String, Number, Bool, Null, End };
 
@@ -36,17 +43,9 @@ class JsonReader {
   Kind Peek() {
     SkipSpace();
     if (m_p >= m_end) return Kind::End;
-    switch (*m_p) {
-      case '{': return Kind::Object;
-      case '[': return Kind::Array;
-      case '"': return Kind::String;
-      case 't':
-      case 'f': return Kind::Bool;
-      case 'n': return Kind::Null;
-      default:
-        if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) return Kind::Number;
-        Fail(std::string("unexpected character '") + *m_p + "'");
-    }
+    uint8_t k = kKindOf[static_cast<unsigned char>(*m_p)];
+    if (k == kNoValue) UnexpectedCharacter();
+    return static_cast<Kind>(k);
   }
   static const char* KindName(Kind kind);
 
@@ -57,7 +56,14 @@ class JsonReader {
     bool Next(std::string& key);
     // The same, with the name as a view: into the text when it has no
     // escapes, else into `scratch`. Valid until the next read.
-    bool Next(std::string_view& key, std::string& scratch);
+    bool Next(std::string_view& key, std::string& scratch) {
+      JsonReader& r = m_reader;
+      if (!r.BeforeMember(m_first)) return false;
+      key = r.ReadStringView(scratch);
+      r.Expect(':');
+      r.SkipSpace();
+      return true;
+    }
 
    private:
     friend class JsonReader;
@@ -82,11 +88,37 @@ class JsonReader {
   void ReadString(std::string& out);
   // A string as a view into the text when it has no escapes, else decoded
   // into `scratch`.
-  std::string_view ReadStringView(std::string& scratch);
+  std::string_view ReadStringView(std::string& scratch) {
+    SkipSpace();
+    if (m_p < m_end && *m_p == '"') {
+      const char* start = m_p + 1;
+      const char* q = ScanPlain(start);
+      if (q < m_end && *q == '"') {
+        m_p = q + 1;
+        return std::string_view(start, static_cast<size_t>(q - start));
+      }
+      scratch.assign(start, static_cast<size_t>(q - start));
+      m_p = q;
+      ReadStringRest(scratch);
+      return scratch;
+    }
+    ExpectFailed('"');
+  }
   // A JSON integer (no fraction, no exponent) within 32-bit signed range.
   // Returns false when the number is not such an integer (it is consumed).
   bool ReadInt32(int32_t& out);
-  bool ReadBool();
+  bool ReadBool() {
+    SkipSpace();
+    if (m_end - m_p >= 4 && std::memcmp(m_p, "true", 4) == 0) {
+      m_p += 4;
+      return true;
+    }
+    if (m_end - m_p >= 5 && std::memcmp(m_p, "false", 5) == 0) {
+      m_p += 5;
+      return false;
+    }
+    Fail("bad literal");
+  }
   void ReadNull();
   void Skip();
   // Only whitespace may follow.
@@ -95,15 +127,120 @@ class JsonReader {
   [[noreturn]] void Fail(const std::string& message) const;
 
  private:
+  // The kind of value each first byte starts (kNoValue: none).
+  static constexpr uint8_t kNoValue = 0xFF;
+  static constexpr auto kKindOf = [] {
+    std::array<uint8_t, 256> t{};
+    for (auto& k : t) k = kNoValue;
+    t['{'] = static_cast<uint8_t>(Kind::Object);
+    t['['] = static_cast<uint8_t>(Kind::Array);
+    t['"'] = static_cast<uint8_t>(Kind::String);
+    t['t'] = t['f'] = static_cast<uint8_t>(Kind::Bool);
+    t['n'] = static_cast<uint8_t>(Kind::Null);
+    t['-'] = static_cast<uint8_t>(Kind::Number);
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<size_t>(c)] = static_cast<uint8_t>(Kind::Number);
+    return t;
+  }();
+
+  // Most values follow their ':' or ',' after a space or a line break and
+  // an indent; the indent is skipped eight bytes at a time.
   void SkipSpace() {
-    // Locals, so the loop keeps the pointers in registers.
     const char* p = m_p;
-    const char* e = m_end;
-    while (p < e && static_cast<unsigned char>(*p) <= ' ' &&
-           (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-      ++p;
-    m_p = p;
+    if (p < m_end && static_cast<unsigned char>(*p) > ' ') return;
+    // One space, as after a member's ':'.
+    if (m_end - p >= 2 && *p == ' ' && static_cast<unsigned char>(p[1]) > ' ') {
+      m_p = p + 1;
+      return;
+    }
+    m_p = SkipSpaceFrom(p, m_end);
   }
+  static const char* SkipSpaceFrom(const char* p, const char* e) {
+    constexpr uint64_t spaces = 0x2020202020202020ull;
+    for (;;) {
+      if (e - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t x = w ^ spaces;
+        if (x == 0) {
+          p += 8;
+          continue;
+        }
+        p += static_cast<unsigned>(__builtin_ctzll(x)) / 8;  // past the leading spaces
+      }
+      if (p >= e) return p;
+      char c = *p;
+      if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+        ++p;
+      else
+        return p;
+    }
+  }
+  // The first byte at or after p that ends a plain run inside a string: the
+  // quote, a backslash, a control character or the end of the text. UTF-8
+  // is validated on the way (Fail names a broken sequence).
+  const char* ScanPlain(const char* p) {
+    const char* e = m_end;
+    for (;;) {
+      // Eight ASCII bytes at a time while none of them stops the run.
+      while (e - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        constexpr uint64_t ones = 0x0101010101010101ull;
+        constexpr uint64_t highs = 0x8080808080808080ull;
+        uint64_t q = w ^ (ones * '"');
+        uint64_t b = w ^ (ones * '\\');
+        uint64_t stop = ((q - ones) & ~q) | ((b - ones) & ~b) | (w - ones * 0x20) | w;
+        stop &= highs;
+        if (stop) {
+          p += static_cast<unsigned>(__builtin_ctzll(stop)) / 8;
+          break;
+        }
+        p += 8;
+      }
+      // Bytes one by one: ASCII, or a whole UTF-8 sequence.
+      for (;;) {
+        if (p >= e) return p;
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+          if (c < 0x20 || c == '"' || c == '\\') return p;
+          ++p;
+          break;
+        }
+        p = SkipUtf8(p);
+      }
+    }
+  }
+  // Past the valid UTF-8 sequence at p (lead byte >= 0x80); Fail when broken.
+  const char* SkipUtf8(const char* p) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    ptrdiff_t left = m_end - p;
+    unsigned char c = u[0];
+    if (c >= 0xE1 && c <= 0xEC && left >= 3 && (u[1] & 0xC0) == 0x80 && (u[2] & 0xC0) == 0x80) return p + 3;
+    if (c >= 0xC2 && c <= 0xDF && left >= 2 && (u[1] & 0xC0) == 0x80) return p + 2;
+    return SkipUtf8Other(p);
+  }
+  const char* SkipUtf8Other(const char* p);
+  // Skips the separator before an object member ('}' ends the object and
+  // gives false) and checks that a member name follows.
+  bool BeforeMember(bool& first) {
+    SkipSpace();
+    if (m_p < m_end && *m_p == '}') {
+      ++m_p;
+      return false;
+    }
+    if (!first) {
+      if (m_p >= m_end || *m_p != ',') ExpectFailed(',');
+      ++m_p;
+      SkipSpace();
+    }
+    first = false;
+    if (m_p >= m_end || *m_p != '"') Fail("expected a member name");
+    return true;
+  }
+  // The rest of a string from m_p (after the plain run): escapes and more
+  // runs up to the closing quote, appended to `out`.
+  void ReadStringRest(std::string& out);
+  [[noreturn]] void UnexpectedCharacter() const;
   void Expect(char c) {
     SkipSpace();
     if (m_p < m_end && *m_p == c) {

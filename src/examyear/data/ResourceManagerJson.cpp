@@ -26,7 +26,9 @@ std::string ResourceManager::ReadTextFile(const std::string& path) {
   if (fd < 0) throw DataError("cannot open \"" + path + "\" for reading: " + std::strerror(errno));
   struct stat st {};
   std::string text;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
+  // One byte more than the size, so the read that finds the end needs no
+  // larger buffer (and no copy of what was read).
+  if (fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size) + 1);
   size_t done = 0;
   for (;;) {
     if (done == text.size()) text.resize(text.size() + 4096);  // the file grew, or its size was unknown

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
@@ -18,8 +21,8 @@ namespace {
 
 // A fresh persistent data folder, and optionally a resource root of copied tables.
 struct StartupEnv {
-  fs::path dataDir = fs::temp_directory_path() / "examyear_startup_data";
-  fs::path resDir = fs::temp_directory_path() / "examyear_startup_res";
+  fs::path dataDir = fs::temp_directory_path() / ("examyear_startup_data_" + std::to_string(::getpid()));
+  fs::path resDir = fs::temp_directory_path() / ("examyear_startup_res_" + std::to_string(::getpid()));
   StartupEnv() {
     fs::remove_all(dataDir);
     fs::remove_all(resDir);

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "audio_world.h"
 #include "engine/assets/Assets.h"
@@ -289,7 +292,7 @@ namespace {
 // A resource root holding one picture: a 100 x 100 SVG opaque on its left
 // half, transparent on its right half, and a faint (alpha 0.3) band at the top.
 struct IrregularPicture {
-  fs::path dir = fs::temp_directory_path() / "examyear_ui_irregular";
+  fs::path dir = fs::temp_directory_path() / ("examyear_ui_irregular_" + std::to_string(::getpid()));
   std::vector<fs::path> oldRoots = engine::Assets::Roots();
   IrregularPicture() {
     fs::remove_all(dir);

@@ -7,11 +7,13 @@
 #include "examyear/app/GameManager.h"
 #include "examyear/app/Project.h"
 #include "examyear/audio/UIAudioManager.h"
+#include "examyear/modes/Panel_Mode.h"
 #include "examyear/shell/Window_Kit.h"
 
 void RegisterGameLayouts() {
   Project::RegisterLayout();
   ShellKit::RegisterStandardElements();
+  Panel_Mode::InstallInGameScreen();  // the deal modes on the game screen, the pile window
 }
 
 GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {

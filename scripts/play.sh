@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release program and starts it: in a window when a display is
-# available, otherwise headless (dummy video and audio), where it plays a
-# scripted few seconds and writes a screenshot of its last frame.
+# available, otherwise headless (dummy video and audio), where it lets
+# five seconds of game time pass and writes a screenshot of its last frame.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

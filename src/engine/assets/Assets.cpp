@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -60,27 +62,113 @@ bool SafePath(std::string_view path) {
   return path.find('\0') == std::string_view::npos;
 }
 
-SDL_Surface* LoadSvg(const fs::path& file, float ppu, int& nativeW, int& nativeH) {
+// The size an SVG declares on its root element, in pixels at 96 dpi, as the
+// rasteriser will take it: width and height (plain or px numbers), or the
+// viewBox's when neither is given. nullopt for anything else (other units,
+// no root element in the first 64 KB): the caller then rasterises to learn it.
+std::optional<std::pair<float, float>> SvgDeclaredSize(const fs::path& file) {
+  char buf[65536];
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return std::nullopt;
+  size_t n = SDL_RWread(rw, buf, 1, sizeof buf);
+  SDL_RWclose(rw);
+  std::string_view text(buf, n);
+  // The root element: the first "<svg" followed by a space (past the
+  // prolog, comments and doctype).
+  size_t at = 0;
+  for (;;) {
+    at = text.find("<svg", at);
+    if (at == std::string_view::npos || at + 4 >= text.size()) return std::nullopt;
+    if (std::isspace(static_cast<unsigned char>(text[at + 4]))) break;
+    at += 4;
+  }
+  size_t end = text.find('>', at);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view tag = text.substr(at + 4, end - at - 4);
+  std::map<std::string_view, std::string_view> attrs;
+  for (size_t i = 0; i < tag.size();) {
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    size_t nameStart = i;
+    while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    std::string_view name = tag.substr(nameStart, i - nameStart);
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') {
+      if (name.empty() || name == "/") break;
+      continue;  // an attribute without a value
+    }
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+    char quote = tag[i++];
+    size_t close = tag.find(quote, i);
+    if (close == std::string_view::npos) return std::nullopt;
+    attrs[name] = tag.substr(i, close - i);
+    i = close + 1;
+  }
+  // A number, optionally "px"; nothing else may follow.
+  auto length = [](std::string_view v) -> std::optional<float> {
+    std::string s(v);
+    char* stop = nullptr;
+    double d = std::strtod(s.c_str(), &stop);
+    if (stop == s.c_str()) return std::nullopt;
+    std::string_view rest(stop);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
+    if (!rest.empty() && rest != "px") return std::nullopt;
+    return float(d);
+  };
+  auto w = attrs.find("width"), h = attrs.find("height");
+  if (w != attrs.end() && h != attrs.end()) {
+    std::optional<float> fw = length(w->second), fh = length(h->second);
+    if (!fw || !fh || *fw <= 0 || *fh <= 0) return std::nullopt;
+    return std::pair{*fw, *fh};
+  }
+  auto box = attrs.find("viewBox");
+  if (w != attrs.end() || h != attrs.end() || box == attrs.end()) return std::nullopt;
+  float v[4];
+  std::string s(box->second);
+  const char* p = s.c_str();
+  for (float& x : v) {
+    while (*p == ',' || std::isspace(static_cast<unsigned char>(*p))) ++p;
+    char* stop = nullptr;
+    x = float(std::strtod(p, &stop));
+    if (stop == p) return std::nullopt;
+    p = stop;
+  }
+  if (v[2] <= 0 || v[3] <= 0) return std::nullopt;
+  return std::pair{v[2], v[3]};
+}
+
+// The rasteriser's pixel size for a picture of the declared size asked at
+// w x h: one scale for both axes (the smaller), sides rounded up.
+std::pair<int, int> SvgPixelSize(std::pair<float, float> declared, int w, int h) {
+  float scale = std::min(float(w) / declared.first, float(h) / declared.second);
+  return {int(std::ceil(declared.first * scale)), int(std::ceil(declared.second * scale))};
+}
+
+// Rasterised at w x h; w = h = 0 for the native size.
+SDL_Surface* RasteriseSvg(const fs::path& file, int w, int h) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return nullptr;
-  SDL_Surface* native = IMG_LoadSVG_RW(rw);
-  if (!native) {
-    SDL_RWclose(rw);
-    return nullptr;
-  }
-  nativeW = native->w;
-  nativeH = native->h;
-  if (std::fabs(ppu - 1.0f) < 1e-4f) {
-    SDL_RWclose(rw);
-    return native;
-  }
-  SDL_FreeSurface(native);
-  int w = std::clamp(int(std::lround(nativeW * ppu)), 1, kMaxRasterSide);
-  int h = std::clamp(int(std::lround(nativeH * ppu)), 1, kMaxRasterSide);
-  SDL_RWseek(rw, 0, RW_SEEK_SET);
-  SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_Surface* s = w > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
-  return sized;
+  return s;
+}
+
+int ScaledSide(int native, float ppu) { return std::clamp(int(std::lround(native * ppu)), 1, kMaxRasterSide); }
+
+// A PNG's size from its header, without decoding it.
+std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
+  unsigned char b[24];
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return std::nullopt;
+  size_t n = SDL_RWread(rw, b, 1, sizeof b);
+  SDL_RWclose(rw);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (n < 24 || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return std::nullopt;
+  auto be = [&](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
+  int w = be(16), h = be(20);
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return std::pair{w, h};
 }
 }  // namespace
 
@@ -169,21 +257,60 @@ TexturePtr Assets::Texture(std::string_view path) {
     Log::Error("[Assets.Texture] no renderer for \"" + key + "\"");
     return nullptr;
   }
-  bool svg = file->extension() == ".svg";
-  int nativeW = 0, nativeH = 0;
-  SDL_Surface* surf = svg ? LoadSvg(*file, ppu, nativeW, nativeH) : IMG_Load(file->c_str());
-  if (!surf) {
-    WarnOnce(path, "[Assets.Texture] cannot read \"" + file->string() + "\": " + IMG_GetError());
-    s.pictures[key] = {nullptr, ppu};
-    return nullptr;
+  // The pixels are drawn when the texture is first drawn; only a picture
+  // whose size its header does not tell is read now.
+  const fs::path where = *file;
+  auto failed = [path = key, where] {
+    WarnOnce(path, "[Assets.Texture] cannot read \"" + where.string() + "\": " + IMG_GetError());
+  };
+  TexturePtr t;
+  if (file->extension() == ".svg") {
+    if (std::optional<std::pair<float, float>> declared = SvgDeclaredSize(where)) {
+      const int nativeW = int(std::ceil(declared->first)), nativeH = int(std::ceil(declared->second));
+      int w = 0, h = 0;  // native
+      std::pair<int, int> px{nativeW, nativeH};
+      if (std::fabs(ppu - 1.0f) >= 1e-4f) {
+        w = ScaledSide(nativeW, ppu);
+        h = ScaledSide(nativeH, ppu);
+        px = SvgPixelSize(*declared, w, h);
+      }
+      t = std::make_shared<engine::Texture>(px.first, px.second, key, [where, w, h, failed] {
+        SDL_Surface* s = RasteriseSvg(where, w, h);
+        if (!s) failed();
+        return s;
+      });
+      t->designWidth = float(nativeW);
+      t->designHeight = float(nativeH);
+    } else {
+      SDL_Surface* native = RasteriseSvg(where, 0, 0);
+      SDL_Surface* surf = native;
+      if (native && std::fabs(ppu - 1.0f) >= 1e-4f) {
+        surf = RasteriseSvg(where, ScaledSide(native->w, ppu), ScaledSide(native->h, ppu));
+        if (!surf) failed();
+      } else if (!native) {
+        failed();
+      }
+      if (surf) t = r->CreateTexture(surf, key);
+      if (t) {
+        t->designWidth = float(native->w);
+        t->designHeight = float(native->h);
+      }
+      if (surf != native) SDL_FreeSurface(surf);
+      SDL_FreeSurface(native);
+    }
+  } else if (std::optional<std::pair<int, int>> size = PngSize(where)) {
+    t = std::make_shared<engine::Texture>(size->first, size->second, key, [where, failed] {
+      SDL_Surface* s = IMG_Load(where.c_str());
+      if (!s) failed();
+      return s;
+    });
+  } else if (SDL_Surface* surf = IMG_Load(where.c_str())) {
+    t = r->CreateTexture(surf, key);
+    SDL_FreeSurface(surf);
+  } else {
+    failed();
   }
-  TexturePtr t = r->CreateTexture(surf, key);
-  SDL_FreeSurface(surf);
-  if (t && svg) {
-    t->designWidth = float(nativeW);
-    t->designHeight = float(nativeH);
-  }
-  s.pictures[key] = {t, svg ? ppu : 0.0f};
+  s.pictures[key] = {t, file->extension() == ".svg" ? ppu : 0.0f};
   return t;
 }
 

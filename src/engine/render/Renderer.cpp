@@ -73,7 +73,7 @@ Renderer::~Renderer() {
 Renderer* Renderer::Main() { return g_main; }
 uint32_t Renderer::Generation() { return g_generation; }
 
-TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
+SDL_Texture* Renderer::MakeSdlTexture(SDL_Surface* surface, const std::string& key) {
   if (!surface) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(m_sdl, surface);
   if (!t) {
@@ -81,6 +81,12 @@ TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
+  SDL_Texture* t = MakeSdlTexture(surface, key);
+  if (!t) return nullptr;
   return std::make_shared<Texture>(t, surface->w, surface->h, std::move(key));
 }
 
@@ -148,7 +154,7 @@ void Renderer::Flush() {
     m_vertices.clear();
     return;
   }
-  SDL_Texture* t = m_batchTexture ? m_batchTexture->sdl : nullptr;
+  SDL_Texture* t = m_batchTexture ? m_batchTexture->Sdl() : nullptr;
   if (t && m_software) {
     const double side = std::max(m_batchTexture->width, m_batchTexture->height);
     m_split.clear();
@@ -164,7 +170,7 @@ void Renderer::Flush() {
 
 void Renderer::DrawQuad(const Texture* texture, const Vec3 corners[4], float u0, float v0, float u1, float v1,
                         Color tint) {
-  if (texture && !texture->sdl) return;
+  if (texture && !texture->Sdl()) return;
   Use(texture);
   const float s = m_scaler->PixelsPerUnit();
   const float top = m_scaler->CanvasSize().y;
@@ -182,7 +188,7 @@ void Renderer::DrawQuad(const Texture* texture, const Vec3 corners[4], float u0,
 
 void Renderer::DrawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                         int indexCount) {
-  if ((texture && !texture->sdl) || vertexCount <= 0 || indexCount <= 0) return;
+  if ((texture && !texture->Sdl()) || vertexCount <= 0 || indexCount <= 0) return;
   for (int i = 0; i < indexCount; ++i)
     if (indices[i] < 0 || indices[i] >= vertexCount) {
       Log::Error("[Renderer.DrawMesh] index out of range");

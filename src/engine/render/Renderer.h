@@ -23,6 +23,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace engine {
@@ -48,6 +49,8 @@ class Renderer final : private DrawContext {
   // A texture from a surface (the surface stays the caller's), alpha-blended.
   // nullptr (with an error logged) on failure.
   TexturePtr CreateTexture(SDL_Surface* surface, std::string key);
+  // The same as a bare SDL texture (a deferred Texture's pixels).
+  SDL_Texture* MakeSdlTexture(SDL_Surface* surface, const std::string& key);
 
   void SetClearColor(Color c) { m_clear = c; }
   void Clear();

@@ -163,6 +163,24 @@ TEST(ShellWindowsSetting, SoundOffShowsTheOffIconAndLabelAndSurvivesReopening) {
   EXPECT_FALSE(icon->Child(0)->ActiveSelf());
 }
 
+// The switch is also toggled outside this window (the title's sound
+// button), and a screen change rebuilds the window from its layout: either
+// way the row must not claim sound is on while it is off.
+TEST(ShellWindowsSetting, OpeningShowsTheSwitchAsItIsNow) {
+  ShellWindowsWorld w;
+  for (bool on : {false, true, false}) {
+    ShellAudio::SetActive(on);
+    Window_Setting* setting = WindowDirector::s()->Open<Window_Setting>();
+    w.h.Advance(0.6f);
+    EXPECT_EQ(setting->ref_volumnText->Text(), on ? "声音开" : "声音关") << on;
+    View* icon = setting->ref_volumn->GetView();
+    EXPECT_EQ(icon->Child(1)->ActiveSelf(), on);
+    EXPECT_EQ(icon->Child(0)->ActiveSelf(), !on);
+    WindowDirector::s()->Close<Window_Setting>(false);
+    w.h.Advance(0.3f);
+  }
+}
+
 TEST(ShellWindowsSetting, ReturnButtonHiddenFromTheTitleShownFromTheGame) {
   ShellWindowsWorld w;
   const std::string back =

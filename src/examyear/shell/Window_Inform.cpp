@@ -164,7 +164,7 @@ void Window_Inform::RegisterLayout() {
     body_text->lineSpacing = 1.05f;
     w->ref_content = body_text;
     ShellKit::KitButton ok = ShellKit::AddButton(full, "ButtonOK", ShellKit::ButtonStyle::Primary, {0.5f, 0},
-                                                 {280, 104}, {0, 42}, "确定");
+                                                 {280, 104}, {0, 56}, "确定");
     ok.button->onClick.Add(ShellKit::Call(w, &Window_Inform::OnClickOK));
     w->ref_buttonText = ok.label;
     return root;

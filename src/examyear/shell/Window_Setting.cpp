@@ -60,13 +60,20 @@ void Window_Setting::OnFuncAbout() {
 void Window_Setting::OnFuncSound() {
   bool old = ShellAudio::Active();
   ShellAudio::SetActive(!old);
-  bool now = !old;
-  if (ChildrenHiding* icon = ref_volumn.Get()) icon->SetChild(now ? 1 : 0);
-  if (engine::Label* l = ref_volumnText.Get()) l->SetText(now ? SOUND_ON_TEXT : SOUND_OFF_TEXT);
+  ShowSound(!old);
+}
+
+void Window_Setting::ShowSound(bool on) {
+  if (ChildrenHiding* icon = ref_volumn.Get()) icon->SetChild(on ? 1 : 0);
+  if (engine::Label* l = ref_volumnText.Get()) l->SetText(on ? SOUND_ON_TEXT : SOUND_OFF_TEXT);
 }
 
 void Window_Setting::Open() {
   SetReturnTitle(true);
+  // The switch may have changed elsewhere (the title's sound button), and a
+  // window rebuilt after a screen change starts from its layout: the row
+  // shows the switch as it is.
+  ShowSound(ShellAudio::Active());
   WindowNormal::Open();
   ShellAudio::PlaySound("OpenWindow");
 }

@@ -4,8 +4,8 @@
 // the way back to the title. The title screen hides the return button after
 // opening it (SetReturnTitle(false)).
 //
-// The sound icon and label keep what they showed last: the window does not
-// read the switch when it opens.
+// The sound icon and label show the master switch: read when the window
+// opens, updated when its sound button toggles it.
 //
 // The record window and the title screen belong to other modules: they hand
 // their openers in through OpenHighScore() and ReturnToTitle(); until one is
@@ -45,6 +45,9 @@ class Window_Setting : public WindowNormal {
   void OnFuncSound();
 
   void Open() override;
+
+  // The sound icon (child 1 on, 0 off) and label for the switch's state.
+  void ShowSound(bool on);
 
   // Opens the record window over this one.
   static std::function<void()>& OpenHighScore();

@@ -2,9 +2,11 @@
 // the score digits and change label, and the default run.
 #include <gtest/gtest.h>
 
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
 #include "examyear/modes/Panel_Timeline.h"
+#include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/modes/Prop_TimeNode.h"
 #include "examyear/run/Controller_Game.h"
 #include "examyear/run/GameMethod.h"
@@ -13,6 +15,8 @@
 #include "examyear/run/Prop_Res.h"
 #include "examyear/run/Prop_ScoreNumAnim.h"
 #include "examyear/screens/DefaultRun.h"
+#include "examyear/services/StandInAdVideo.h"
+#include "examyear/shell/Window_Inform.h"
 #include "game_panels_world.h"
 
 namespace {
@@ -25,6 +29,19 @@ std::string CellCount(Panel_Res* panel, const std::string& id) {
 std::string Digits(Panel_Score* s) {
   return s->ref_totalScoreHundred.Get()->Text() + s->ref_totalScoreTen.Get()->Text() +
          s->ref_totalScoreOne.Get()->Text();
+}
+
+// The digit a player sees on a score digit: the top flip turning over it
+// (its flap once it faces the viewer, else the plate's digit), or the label.
+std::string VisibleDigit(engine::Label* digit) {
+  Prop_ScoreNumAnim* top = nullptr;
+  for (const auto& child : digit->GetView()->Children())
+    if (auto* f = child->GetComponent<Prop_ScoreNumAnim>(); f && child->ActiveSelf() && !child->IsDestroyPending())
+      top = f;
+  if (!top) return digit->Text();
+  if (top->ref_lower->ActiveSelf()) return top->ref_lowerText->Text();
+  engine::Label* old = top->ref_oldUpperText.Get();
+  return old->GetView()->ActiveSelf() ? old->Text() : top->ref_upperText->Text();
 }
 
 // A mode panel that records what the other panels show when it refreshes.
@@ -189,8 +206,19 @@ TEST(GamePanelsScreen, ScoreDigitsFlipAndTheChangeLabelRisesHoldsAndFades) {
   EXPECT_EQ(score->GetView()->GetComponentsInChildren<Prop_ScoreNumAnim>(true).size(), 0u);
 
   // A fall reads with a minus sign.
-  GameMethod::AddScore(-12, true);
+  GameMethod::AddScore(-12, true);  // 102 -> 90
   EXPECT_EQ(inc->Text(), "-12");
+
+  // Two flips turn on each changed digit; what the player sees on it goes
+  // from the old digit to the new one once, never back.
+  engine::Label* ten = score->ref_totalScoreTen.Get();
+  std::string seen;
+  for (int step = 0; step < 30; ++step) {
+    std::string now = VisibleDigit(ten);
+    if (seen.empty() || seen.back() != now[0]) seen += now;
+    w.h.Advance(0.02f);
+  }
+  EXPECT_EQ(seen, "09");
 }
 
 TEST(GamePanelsScreen, AttachedBarAndFullMarkMarker) {
@@ -267,4 +295,32 @@ TEST(GamePanelsScreen, DefaultRunStartsANamedStudentOnTheGameScreen) {
     for (const auto& b : given) composed = composed || s.playerName == a + b;
   EXPECT_TRUE(composed) << s.playerName;
   EXPECT_TRUE(w.WindowShown("Window_Inform"));
+}
+
+TEST(GamePanelsScreen, DefaultRunPaysForActionsThroughTheProgramsAdNetwork) {
+  // The program's network is the stand-in; the default run sets it up as
+  // the start screen would, and a paid action shows its video.
+  GamePanelsWorld w;
+  StartDefaultRun();
+  w.h.Advance(0.5f);
+  WindowDirector::s()->Close<Window_Inform>();
+  w.h.Advance(0.5f);
+  Window_TaskPlan* plan = WindowDirector::s()->Get<Window_TaskPlan>();
+  ASSERT_NE(plan, nullptr);
+  engine::View* refresh = nullptr;
+  for (engine::Button* b : plan->GetView()->GetComponentsInChildren<engine::Button>())
+    if (b->GetView()->Name() == "ButtonAD") refresh = b->GetView();
+  ASSERT_NE(refresh, nullptr);
+  ASSERT_TRUE(w.h.Tap(refresh))
+      << w.h.LastError();
+  w.h.Advance(2.0f);
+  StandInAdVideo* video = w.h.Find<StandInAdVideo>();
+  ASSERT_NE(video, nullptr) << "no video was shown";
+  EXPECT_FALSE(w.h.Log().Contains(engine::LogLevel::Error, "OnError"));
+  EXPECT_FALSE(w.h.Log().Contains(engine::LogLevel::Warning, "before SetupAdSdk"));
+  for (int i = 0; i < 400 && !video->Ended(); ++i) w.h.Advance(0.1f);
+  EXPECT_TRUE(video->Ended());
+  ASSERT_TRUE(w.h.Tap(video->CloseButton())) << w.h.LastError();
+  w.h.Advance(0.1f);
+  EXPECT_TRUE(w.WindowShown("Window_TaskPlan"));
 }

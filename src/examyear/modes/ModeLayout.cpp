@@ -39,7 +39,7 @@ View* BuildFrame(View* parent, ModeBase* mode, const std::string& viewName, int 
 
   View* area = root->CreateChild("CardArea");
   area->Rect().Stretch();
-  area->Rect().sizeDelta = {0, -(BUTTON_AREA_HEIGHT + TITLE_HEIGHT)};
+  area->Rect().sizeDelta = {-CARD_AREA_INSET, -(BUTTON_AREA_HEIGHT + TITLE_HEIGHT)};
   area->Rect().anchoredPosition = {0, (BUTTON_AREA_HEIGHT - TITLE_HEIGHT) / 2};
   mode->ref_cardArea = area;
   int rows = (slots + 2) / 3;

@@ -35,6 +35,10 @@ class CardCellFit : public engine::Component {
 namespace ModeLayout {
 inline constexpr float TITLE_HEIGHT = 56;
 inline constexpr float BUTTON_AREA_HEIGHT = 124;
+// The card area is this much narrower than the mode panel, so that a row of
+// three full-size cards (the Blind table) stays on the page of the screen's
+// background.
+inline constexpr float CARD_AREA_INSET = 120;
 
 // Builds the common frame of a mode view under `parent`, named `viewName`,
 // with `slots` card slots in rows of three, and binds the ModeBase fields

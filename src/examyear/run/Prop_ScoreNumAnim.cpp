@@ -27,7 +27,17 @@ Label* DigitLabel(View* plate, const char* name, float fontSize) {
 }  // namespace
 
 Prop_ScoreNumAnim* Prop_ScoreNumAnim::Create(Label* digitLabel) {
-  View* cover = ShellKit::Stretch(digitLabel->GetView(), "Prop_ScoreNumAnim");
+  View* digit = digitLabel->GetView();
+  // A flip started while another still turns on the same digit lies under
+  // it: the digit, once it shows the new value, never shows the old again.
+  int under = -1;
+  for (const auto& child : digit->Children())
+    if (child->GetComponent<Prop_ScoreNumAnim>() && !child->IsDestroyPending()) {
+      under = child->SiblingIndex();
+      break;
+    }
+  View* cover = ShellKit::Stretch(digit, "Prop_ScoreNumAnim");
+  if (under >= 0) cover->SetSiblingIndex(under);
   auto* flip = cover->AddComponent<Prop_ScoreNumAnim>();
   const float size = digitLabel->fontSize;
 

@@ -11,7 +11,8 @@
 //                away, not drawn) and turns back to rest over 0.2 s
 //
 // When the turn completes the target label shows the new digit and the flip
-// view is destroyed (OnComplete). A flip whose target label is gone by then
+// view is destroyed (OnComplete). A flip created while another runs on the
+// same digit is laid under it, so the later one's old digit stays hidden. A flip whose target label is gone by then
 // only removes itself.
 #include <cstdint>
 

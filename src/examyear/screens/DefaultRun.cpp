@@ -4,6 +4,7 @@
 #include "examyear/app/GameData.h"
 #include "examyear/app/GamePath.h"
 #include "examyear/screens/Mission_Game.h"
+#include "examyear/services/AdDirector.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/util/RandomUtil.h"
 
@@ -21,4 +22,8 @@ void StartDefaultRun() {
   if (!engine::Assets::HasLayout(std::string(GamePath::MissionPath) + std::string(Mission_Game::TypeName)))
     Mission_Game::RegisterLayout();
   if (Mission_Game* game = MissionDirector::s()->Goto<Mission_Game>()) game->ResetGame();
+  // The start screen sets the ad network up; without it every paid action
+  // of the run would fail to load a video.
+  AdDirector* ads = AdDirector::s();
+  if (ads && !ads->isInitAdSdk) ads->SetupAdSdk();
 }

@@ -3,6 +3,8 @@
 // as the program has no opening screens: clears the run state, names a
 // random student from the name tables (a surname of "Sur_0001" and a given
 // name of "Sur_0003"), picks the avatar profile_01 and goes to the game
-// screen with its reset flag set. Needs the data service and the project's
-// layers; registers the game screen's layout when it is missing.
+// screen with its reset flag set. It also sets the rewarded-ad network up
+// (AdDirector::SetupAdSdk, once), as the start screen does. Needs the data
+// service and the project's layers; registers the game screen's layout when
+// it is missing.
 void StartDefaultRun();

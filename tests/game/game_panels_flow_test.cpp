@@ -13,6 +13,7 @@
 #include "examyear/run/GameMethod.h"
 #include "examyear/shell/Window_Inform.h"
 #include "game_panels_world.h"
+#include "run_world.h"
 
 namespace {
 
@@ -143,6 +144,27 @@ TEST(GamePanelsTimeline, ARetakeAfterTheLastEndNodeDoesNotWalkIntoTheTutorialsNo
   t->RefreshGame();
   EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Error, "no timeline holds node 60"));
   EXPECT_EQ(t->currentTimeNode, 48);
+}
+
+TEST(GamePanelsTimeline, TheRunEndsWhereItsTimelinesEndEvenWhenTheTableGoesOn) {
+  // Timelines of 3 and 4 nodes over a table of 10: node 8 is in no
+  // timeline, so a retake from node 7 ends the run instead of entering it.
+  RulesWorld w;
+  std::string nodes = "{";
+  for (int i = 1; i <= 10; ++i)
+    nodes += std::string(i > 1 ? "," : "") + "\"" + GameMethod::Pad4("Tnode_", i) + "\": {\"mode\": \"m" +
+             std::to_string(i) + "\"}";
+  w.Table<Data_TimeNode>(nodes + "}");
+  w.Table<Data_TimeLine>(R"({"TL_A": {"nodes": ["a", "b", "c"]}, "TL_B": {"nodes": ["d", "e", "f", "g"]}})");
+  w.Table<Data_Surname>(R"({"Sur_0002": {"content": ["TL_A", "TL_B"]}})");
+  GameStatus& s = w.Status();
+  s.time_index = 6;
+  GameMethod::NextTimeNode(false);
+  EXPECT_EQ(s.currentModeID, "m7");
+  EXPECT_FALSE(s.isEnd);
+  GameMethod::NextTimeNode(false);
+  EXPECT_TRUE(s.isEnd);
+  EXPECT_EQ(s.currentModeID, "m7");
 }
 
 TEST(GamePanelsTask, OfferTakeCountRewardAndOfferAgain) {

@@ -36,7 +36,7 @@ void Panel_Timeline::Init(GameStatus& game_status) {
   currentTimeNode = -1;
   currentTimeline.clear();
   m_timenodes.clear();
-  m_timeline = GameData::GetData<Data_Surname>("Sur_0002").content;
+  m_timeline = GameData::GetData<Data_Surname>(GameMethod::TIMELINE_ORDER_ID).content;
 }
 
 void Panel_Timeline::Refresh() {

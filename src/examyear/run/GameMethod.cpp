@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "examyear/app/GameData.h"
+#include "examyear/app/GameManager.h"
 #include "examyear/app/INavigation.h"
 #include "examyear/run/IntMath.h"
 
@@ -121,16 +122,27 @@ std::string GameMethod::CheckCardTextTemplate(std::string_view caption) {
   return WalkTemplate(caption, [](std::string_view) {}, [](int) {});
 }
 
+int32_t GameMethod::RunNodeCount() {
+  const GameManager* root = GameManager::s();
+  int32_t count = std::min<int32_t>(static_cast<int32_t>(GameData::GetData<Data_TimeNode>().Dict.size()), RUN_NODE_COUNT);
+  if (!root || !root->HasData<Data_Surname>() || !root->HasData<Data_TimeLine>()) return count;
+  const Data_Surname* order = GameData::GetData<Data_Surname>().Dict.find(TIMELINE_ORDER_ID);
+  if (!order) return count;
+  const auto& lines = GameData::GetData<Data_TimeLine>();
+  int32_t covered = 0;
+  for (const std::string& key : order->content)
+    if (const Data_TimeLine* line = lines.Dict.find(key))
+      covered = IntMath::Add(covered, static_cast<int32_t>(line->nodes.size()));
+  return std::min(count, covered);
+}
+
 void GameMethod::NextTimeNode(bool isRefresh) {
   GameStatus& status = GameData::Status();
   status.time_index = IntMath::Add(status.time_index, 1);
   status.currentTask.OnTimeGoes();
   const auto& nodes = GameData::GetData<Data_TimeNode>();
   int32_t n = status.time_index;
-  // The tutorial's records follow the run's in the same table; a run (after
-  // retakes) must not walk into them.
-  int32_t count = std::min<int32_t>(static_cast<int32_t>(nodes.Dict.size()), RUN_NODE_COUNT);
-  if (count < n) {
+  if (RunNodeCount() < n) {
     status.isEnd = true;
   } else {
     status.isRound = true;

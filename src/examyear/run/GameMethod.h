@@ -33,8 +33,15 @@ class GameMethod {
   // placeholders 0 to 5 only, else what is wrong.
   static std::string CheckCardTextTemplate(std::string_view caption);
 
-  // Advances the run by one time node. Past the run's last node (the end of
-  // the table, and at most RUN_NODE_COUNT) isEnd is set instead.
+  // The Data_Surname record whose content lists the timelines in order.
+  static constexpr const char* TIMELINE_ORDER_ID = "Sur_0002";
+  // The number of the run's last node: where its timelines end (the nodes
+  // the timelines of "Sur_0002" cover), never past the time node table nor
+  // past RUN_NODE_COUNT. Without timeline tables, the table's end.
+  static int32_t RunNodeCount();
+  // Advances the run by one time node. Past the run's last node
+  // (RunNodeCount) isEnd is set instead: a retake after the last End node
+  // ends the run again rather than enter a node no timeline shows.
   static void NextTimeNode(bool isRefresh);
 
   // [SECTION] Task operations

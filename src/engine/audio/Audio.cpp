@@ -1,7 +1,6 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <string>
@@ -9,12 +8,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioInternal.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLib.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 struct AudioState {
   bool open = false;
+  bool openOnFirstUse = false;
   bool initedSubsystem = false;
   Audio::Format format;
   std::vector<AudioSource*> sources;      // creation order
@@ -42,7 +43,7 @@ int AcquireChannel(AudioSource* source) {
   auto it = std::find(s.channelOwner.begin(), s.channelOwner.end(), nullptr);
   if (it == s.channelOwner.end()) {
     size_t grown = std::max<size_t>(kInitialChannels, s.channelOwner.size() * 2);
-    Mix_AllocateChannels(int(grown));
+    Mixer()->AllocateChannels(int(grown));
     s.channelOwner.resize(grown, nullptr);
     it = std::find(s.channelOwner.begin(), s.channelOwner.end(), nullptr);
   }
@@ -53,7 +54,7 @@ int AcquireChannel(AudioSource* source) {
 void ReleaseChannel(int channel) {
   AudioState& s = State();
   if (channel < 0 || size_t(channel) >= s.channelOwner.size()) return;
-  if (s.open) Mix_HaltChannel(channel);
+  if (s.open) Mixer()->HaltChannel(channel);
   s.channelOwner[size_t(channel)] = nullptr;
 }
 }  // namespace audio_internal
@@ -62,7 +63,13 @@ namespace Audio {
 
 bool Open() {
   AudioState& s = State();
+  s.openOnFirstUse = false;
   if (s.open) return true;
+  const audio_internal::MixerLib* mix = audio_internal::Mixer();
+  if (!mix) {
+    Log::Warning("[Audio.Open] no SDL_mixer, running silent");
+    return false;
+  }
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
       Log::Warning(std::string("[Audio.Open] no audio device, running silent: ") + SDL_GetError());
@@ -70,30 +77,41 @@ bool Open() {
     }
     s.initedSubsystem = true;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
-    Log::Warning(std::string("[Audio.Open] no audio device, running silent: ") + Mix_GetError());
+  if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
+    Log::Warning(std::string("[Audio.Open] no audio device, running silent: ") + SDL_GetError());
     if (s.initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.initedSubsystem = false;
     return false;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mix->QuerySpec(&frequency, &format, &channels);
   s.format = {frequency, channels, int(SDL_AUDIO_BITSIZE(format) / 8)};
-  Mix_AllocateChannels(kInitialChannels);
+  mix->AllocateChannels(kInitialChannels);
   s.channelOwner.assign(kInitialChannels, nullptr);
   s.open = true;
   return true;
 }
 
+void OpenOnFirstUse() {
+  if (!State().open) State().openOnFirstUse = true;
+}
+
+bool OpenIfRequested() {
+  AudioState& s = State();
+  if (s.openOnFirstUse) Open();
+  return IsOpen();
+}
+
 void Close() {
   AudioState& s = State();
+  s.openOnFirstUse = false;
   if (!s.open) return;
   AudioStopAll();
   for (AudioClip* clip : s.clips) clip->ReleaseChunk();
   s.channelOwner.clear();
-  Mix_AllocateChannels(0);
-  Mix_CloseAudio();
+  audio_internal::Mixer()->AllocateChannels(0);
+  audio_internal::Mixer()->CloseAudio();
   if (s.initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s.initedSubsystem = false;
   s.open = false;
@@ -136,7 +154,7 @@ void AudioPoll(float deltaSeconds) {
     if (src->m_state != AudioSource::State::Playing) continue;
     float length = src->m_clip ? src->m_clip->Length() : 0.0f;
     src->m_time += deltaSeconds;
-    bool channelEnded = src->m_channel >= 0 && !Mix_Playing(src->m_channel);
+    bool channelEnded = src->m_channel >= 0 && !audio_internal::Mixer()->Playing(src->m_channel);
     if (src->m_loop) {
       if (length > 0.0f) src->m_time = std::fmod(src->m_time, length);
       if (channelEnded) src->StartChannel();  // halted from outside: keep the loop going

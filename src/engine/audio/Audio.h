@@ -5,7 +5,11 @@
 // - Open() once at start-up, before clips are loaded; Close() at shut-down.
 //   When no device can be opened, Open() logs a warning and the engine runs
 //   silent: clips still load (with their lengths), sources still play,
-//   pause and finish on time, nothing is heard.
+//   pause and finish on time, nothing is heard. SDL_mixer itself is loaded
+//   by the first Open(), not at program start.
+// - OpenOnFirstUse() instead of Open() puts opening off (start-up need not
+//   wait for it): the device opens when a clip is first loaded or played,
+//   or at OpenIfRequested() (the app's frame loop, after the first frame).
 // - The app's frame loop calls Update(dt) once per frame with the frame's
 //   duration in seconds. Update advances every playing source's time, ends
 //   sources whose clip has played out (state goes to stopped, the channel is
@@ -25,6 +29,10 @@ struct Format {
 // True when a device was opened; false (with a warning) for silent mode.
 // Calling it again while open does nothing and returns true.
 bool Open();
+// Opening put off until first needed; does nothing when open already.
+void OpenOnFirstUse();
+// Opens now when opening was put off; true when open.
+bool OpenIfRequested();
 // Silences every source (each keeps its state and goes on silently),
 // frees the clips' mixer data and closes the device.
 void Close();

@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <map>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioInternal.h"
+#include "engine/audio/MixerLib.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 
@@ -39,7 +39,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   clip->m_name = file.string();
   clip->m_file = file;
   audio_internal::RegisterClip(clip.get());
-  if (Audio::IsOpen()) {
+  if (Audio::OpenIfRequested()) {
     Mix_Chunk* chunk = clip->Chunk();
     if (!chunk) return nullptr;  // Chunk() warned
     Audio::Format f = Audio::OutputFormat();
@@ -76,17 +76,17 @@ AudioClip::~AudioClip() {
 }
 
 Mix_Chunk* AudioClip::Chunk() {
-  if (m_chunk || m_chunkFailed || !Audio::IsOpen()) return m_chunk;
-  m_chunk = Mix_LoadWAV_RW(SDL_RWFromFile(m_file.string().c_str(), "rb"), 1);
+  if (m_chunk || m_chunkFailed || !Audio::OpenIfRequested()) return m_chunk;
+  m_chunk = audio_internal::Mixer()->LoadWAV_RW(SDL_RWFromFile(m_file.string().c_str(), "rb"), 1);
   if (!m_chunk) {
     m_chunkFailed = true;
-    Log::Warning("[AudioClip.Load] cannot decode " + m_file.string() + ": " + Mix_GetError());
+    Log::Warning("[AudioClip.Load] cannot decode " + m_file.string() + ": " + SDL_GetError());
   }
   return m_chunk;
 }
 
 void AudioClip::ReleaseChunk() {
-  if (m_chunk) Mix_FreeChunk(m_chunk);
+  if (m_chunk) audio_internal::Mixer()->FreeChunk(m_chunk);
   m_chunk = nullptr;
   m_chunkFailed = false;
 }

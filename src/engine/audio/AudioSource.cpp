@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioInternal.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerLib.h"
 
 namespace engine {
 namespace {
@@ -52,7 +52,7 @@ void AudioSource::Play() {
   if (!m_clip || m_state == State::Playing) return;
   if (m_state == State::Paused) {
     m_state = State::Playing;
-    if (m_channel >= 0) Mix_Resume(m_channel);
+    if (m_channel >= 0) audio_internal::Mixer()->Resume(m_channel);
     return;
   }
   m_state = State::Playing;
@@ -63,7 +63,7 @@ void AudioSource::Play() {
 void AudioSource::Pause() {
   if (m_state != State::Playing) return;
   m_state = State::Paused;
-  if (m_channel >= 0) Mix_Pause(m_channel);
+  if (m_channel >= 0) audio_internal::Mixer()->Pause(m_channel);
 }
 
 void AudioSource::Stop() {
@@ -79,7 +79,7 @@ void AudioSource::StartChannel() {
   m_channel = audio_internal::AcquireChannel(this);
   if (m_channel < 0) return;
   ApplyVolume();
-  if (Mix_PlayChannel(m_channel, chunk, m_loop ? -1 : 0) < 0) ReleaseChannel();
+  if (audio_internal::Mixer()->PlayChannelTimed(m_channel, chunk, m_loop ? -1 : 0, -1) < 0) ReleaseChannel();
 }
 
 void AudioSource::ReleaseChannel() {
@@ -90,7 +90,7 @@ void AudioSource::ReleaseChannel() {
 
 void AudioSource::ApplyVolume() const {
   if (m_channel < 0) return;
-  Mix_Volume(m_channel, int(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)));
+  audio_internal::Mixer()->Volume(m_channel, int(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)));
 }
 
 }  // namespace engine

@@ -1,10 +1,8 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
 #include <vector>
 
+#include "engine/net/CurlLib.h"
 #include "engine/net/WebUrl.h"
 
 namespace engine {
@@ -22,6 +20,8 @@ struct HttpClient::Transfer {
 namespace {
 
 CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
+// Only called where a transfer exists, so the library is loaded.
+const net_internal::CurlLib& C() { return *net_internal::Curl(); }
 
 }  // namespace
 
@@ -36,15 +36,12 @@ size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) 
   return n;
 }
 
-HttpClient::HttpClient() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  m_multi = curl_multi_init();
-}
+// libcurl is loaded and the multi handle made at the first request.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
   CancelAll();
-  if (m_multi) curl_multi_cleanup(Multi(m_multi));
+  if (m_multi) C().multi_cleanup(Multi(m_multi));
 }
 
 HttpClient& HttpClient::s() {
@@ -64,31 +61,32 @@ HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpC
   t->id = id;
   t->done = std::move(done);
   t->maxBody = m_maxBodyBytes;
-  t->easy = curl_easy_init();
-  if (!t->easy || !m_multi) {
-    if (t->easy) curl_easy_cleanup(t->easy);
+  const net_internal::CurlLib* curl = net_internal::Curl();
+  if (curl && !m_multi) m_multi = curl->multi_init();
+  t->easy = curl && m_multi ? curl->easy_init() : nullptr;
+  if (!t->easy) {
     m_ready.push_back({id, std::move(t->done), HttpResponse{false, 0, {}, "HTTP client could not be initialised"}});
     return id;
   }
   std::string urlText(url);
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, urlText.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  C().easy_setopt(e, CURLOPT_URL, urlText.c_str());
+  C().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  C().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  C().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  C().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  C().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  C().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   if (timeoutSeconds > 0) {
     long ms = timeoutSeconds * 1000.0 >= 2e9 ? 2000000000L : static_cast<long>(timeoutSeconds * 1000.0);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms < 1 ? 1L : ms);
+    C().easy_setopt(e, CURLOPT_TIMEOUT_MS, ms < 1 ? 1L : ms);
   }
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  if (curl_multi_add_handle(Multi(m_multi), e) != CURLM_OK) {
-    curl_easy_cleanup(e);
+  C().easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+  C().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  C().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  C().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (C().multi_add_handle(Multi(m_multi), e) != CURLM_OK) {
+    C().easy_cleanup(e);
     m_ready.push_back({id, std::move(t->done), HttpResponse{false, 0, {}, "HTTP client could not start the request"}});
     return id;
   }
@@ -98,8 +96,8 @@ HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpC
 
 bool HttpClient::Cancel(HttpRequestId id) {
   if (auto it = m_transfers.find(id); it != m_transfers.end()) {
-    curl_multi_remove_handle(Multi(m_multi), it->second->easy);
-    curl_easy_cleanup(it->second->easy);
+    C().multi_remove_handle(Multi(m_multi), it->second->easy);
+    C().easy_cleanup(it->second->easy);
     m_transfers.erase(it);
     return true;
   }
@@ -113,8 +111,8 @@ bool HttpClient::Cancel(HttpRequestId id) {
 
 void HttpClient::CancelAll() {
   for (auto& [id, t] : m_transfers) {
-    curl_multi_remove_handle(Multi(m_multi), t->easy);
-    curl_easy_cleanup(t->easy);
+    C().multi_remove_handle(Multi(m_multi), t->easy);
+    C().easy_cleanup(t->easy);
   }
   m_transfers.clear();
   m_ready.clear();
@@ -123,13 +121,13 @@ void HttpClient::CancelAll() {
 void HttpClient::Finish(Transfer& t, int curlCode) {
   HttpResponse r;
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  C().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   r.status = status;
   r.body = std::move(t.body);
   if (t.tooLarge) {
     r.error = "answer larger than " + std::to_string(t.maxBody) + " bytes";
   } else if (curlCode != CURLE_OK) {
-    r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    r.error = t.errorBuffer[0] ? t.errorBuffer : C().easy_strerror(static_cast<CURLcode>(curlCode));
   } else if (status >= 400) {
     r.error = "HTTP error " + std::to_string(status);
   } else {
@@ -143,20 +141,20 @@ void HttpClient::Pump() {
   m_pumping = true;
   if (m_multi && !m_transfers.empty()) {
     int running = 0;
-    curl_multi_perform(Multi(m_multi), &running);
+    C().multi_perform(Multi(m_multi), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(m_multi), &left)) {
+    while (CURLMsg* msg = C().multi_info_read(Multi(m_multi), &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      C().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
       CURLcode code = msg->data.result;
-      curl_multi_remove_handle(Multi(m_multi), msg->easy_handle);
+      C().multi_remove_handle(Multi(m_multi), msg->easy_handle);
       if (!t) {
-        curl_easy_cleanup(msg->easy_handle);
+        C().easy_cleanup(msg->easy_handle);
         continue;
       }
       Finish(*t, code);
-      curl_easy_cleanup(t->easy);
+      C().easy_cleanup(t->easy);
       m_transfers.erase(t->id);
     }
   }

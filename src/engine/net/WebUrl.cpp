@@ -1,6 +1,6 @@
 #include "engine/net/WebUrl.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLib.h"
 
 namespace engine {
 namespace {
@@ -30,15 +30,17 @@ bool IsWebUrl(std::string_view url, std::string* error) {
 
   // Let the client's own parser confirm there is a host, so that what we
   // accept is exactly what it will request.
-  CURLU* parsed = curl_url();
+  const net_internal::CurlLib* curl = net_internal::Curl();
+  if (!curl) return Refuse(error, "no address parser (libcurl is missing)", url);
+  CURLU* parsed = curl->url();
   if (!parsed) return Refuse(error, "out of memory while checking address", url);
   std::string copy(url);
-  CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, copy.c_str(), 0);
+  CURLUcode rc = curl->url_set(parsed, CURLUPART_URL, copy.c_str(), 0);
   char* host = nullptr;
-  bool hasHost = rc == CURLUE_OK && curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
-  curl_free(host);
-  curl_url_cleanup(parsed);
-  if (rc != CURLUE_OK) return Refuse(error, std::string("malformed address (") + curl_url_strerror(rc) + ")", url);
+  bool hasHost = rc == CURLUE_OK && curl->url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+  curl->free(host);
+  curl->url_cleanup(parsed);
+  if (rc != CURLUE_OK) return Refuse(error, std::string("malformed address (") + curl->url_strerror(rc) + ")", url);
   if (!hasHost) return Refuse(error, "address has no host", url);
   return true;
 }

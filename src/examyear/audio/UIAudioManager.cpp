@@ -27,10 +27,16 @@ const T* FindRecord(std::string_view caller, std::string_view key) {
 
 void UIAudioManager::Init() {
   if (m_music && m_sound) return;
-  engine::Audio::Open();  // does nothing when open already
+  // The device (and SDL_mixer) opens at the first sound or after the first
+  // frame is shown, whichever comes first: start-up does not wait for it.
+  engine::Audio::OpenOnFirstUse();  // does nothing when open already
   // The app replaces a service of the same name, so one poll runs per frame.
   if (engine::App* app = engine::App::Current())
-    app->AddFrameService("audio", [] { engine::Audio::Update(engine::Time::DeltaTime()); });
+    app->AddFrameService("audio", [] {
+      engine::App* current = engine::App::Current();
+      if (current && current->FramesDrawn() > 0) engine::Audio::OpenIfRequested();
+      engine::Audio::Update(engine::Time::DeltaTime());
+    });
 
   m_audioMixerGroups.clear();
   m_audioMixer = engine::AudioMixer::Load(MIXER_PATH);

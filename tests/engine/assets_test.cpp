@@ -106,6 +106,59 @@ TEST_F(AssetsTest, SvgIsRasterisedAtThePixelsPerUnit) {
   EXPECT_EQ(Assets::Texture("Textures/Cards/card")->width, 120);  // redrawn for the new scale
 }
 
+// Pictures are drawn into pixels when first drawn, at the size promised
+// when they were asked for: the size read from the SVG's root element must
+// be the one the rasteriser makes, at any scale.
+TEST_F(AssetsTest, PicturesAreRasterisedWhenFirstDrawnAtThePromisedSize) {
+  struct Case {
+    const char* name;
+    std::string svg;
+    float designW, designH;
+    bool deferred;  // false: the header does not tell the size, read now
+  };
+  const std::string body = "<rect width=\"8\" height=\"8\" fill=\"#ff0000\"/></svg>";
+  const std::vector<Case> cases = {
+      {"plain", Svg(120, 80, "#ff0000"), 120, 80, true},
+      {"prolog", "<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n<svg xmlns='http://www.w3.org/2000/svg'"
+                 " width='33.5px' height = '21.25px'>" + body, 34, 22, true},
+      {"viewbox", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 48\">" + body, 64, 48, true},
+      {"fraction", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10.2\" height=\"7.7\">" + body, 11, 8, true},
+      {"inches", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\" height=\"0.5in\">" + body, 96, 48, false},
+  };
+  for (const Case& c : cases) WriteFile(src / "Textures/Sized" / (std::string(c.name) + ".svg"), c.svg);
+  for (int screenWidth : {1080, 810, 2160}) {  // 1, 0.75 and 2 pixels per unit
+    UIScaler::Main().SetScreenSize(screenWidth, screenWidth * 16 / 9);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(screenWidth));
+      TexturePtr t = Assets::Texture(std::string("Textures/Sized/") + c.name);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->Ready(), !c.deferred);
+      EXPECT_FLOAT_EQ(t->designWidth, c.designW);
+      EXPECT_FLOAT_EQ(t->designHeight, c.designH);
+      ASSERT_NE(t->Sdl(), nullptr);
+      EXPECT_TRUE(t->Ready());
+      int w = 0, h = 0;
+      SDL_QueryTexture(t->Sdl(), nullptr, nullptr, &w, &h);
+      EXPECT_EQ(w, t->width);
+      EXPECT_EQ(h, t->height);
+    }
+  }
+  UIScaler::Main().SetScreenSize(1080, 1920);
+}
+
+TEST_F(AssetsTest, APictureThatFailsWhenFirstDrawnIsEmptyAndReportedOnce) {
+  // The header promises a size; the file is gone by the time it is drawn.
+  WriteFile(src / "Textures/late.svg", Svg(20, 20, "#ffffff"));
+  TexturePtr t = Assets::Texture("Textures/late");
+  ASSERT_NE(t, nullptr);
+  fs::remove(src / "Textures/late.svg");
+  Log::Capture log;
+  EXPECT_EQ(t->Sdl(), nullptr);
+  EXPECT_EQ(t->Sdl(), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Textures/late"));
+}
+
 TEST_F(AssetsTest, MissingOrUnsafePicturesAreNoneWithOneWarning) {
   Log::Capture log;
   for (const char* path : {"Textures/nothing", "Textures/", "", "Textures/broken"}) {
@@ -185,4 +238,31 @@ TEST(AssetsRoots, TheAuthoredResourcesAreFound) {
   ASSERT_NE(icons, nullptr);
   EXPECT_NE(icons->Find("math"), nullptr);
   EXPECT_NE(Assets::Texture("Textures/Profiles/ui_profile_default"), nullptr);
+}
+
+// Every shipped picture, drawn at a scale other than 1: the size promised
+// before drawing is the size drawn.
+TEST(AssetsRoots, EveryAuthoredPictureIsDrawnAtThePromisedSize) {
+  AppConfig c;
+  c.headless = true;
+  App app;
+  ASSERT_TRUE(app.Init(c));
+  UIScaler::Main().SetScreenSize(810, 1440);
+  const fs::path root = Assets::Roots().back();
+  int checked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.path().extension() != ".svg") continue;
+    std::string path = fs::relative(e.path(), root).replace_extension().string();
+    SCOPED_TRACE(path);
+    TexturePtr t = Assets::Texture(path);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->Sdl(), nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t->Sdl(), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, t->width);
+    EXPECT_EQ(h, t->height);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+  UIScaler::Main().SetScreenSize(1080, 1920);
 }

@@ -356,3 +356,34 @@ TEST(AudioSilent, SdlShutdownUnderneathGoesSilentNotDead) {
   EXPECT_FALSE(source.IsPlaying()) << "still finishes on time";
   Log::SetQuiet(false);
 }
+
+// Opening put off at start-up: nothing opens until a clip needs the device
+// (a clip loaded or played) or the frame loop asks; then it is the same
+// device as an Open().
+TEST(AudioDeferred, OpenOnFirstUseOpensForTheFirstClipOrWhenAsked) {
+  UseDummyDriver();
+  Log::SetQuiet(true);
+  Audio::Close();
+  Audio::OpenOnFirstUse();
+  EXPECT_FALSE(Audio::IsOpen());
+  Audio::Update(0.1f);
+  EXPECT_FALSE(Audio::IsOpen()) << "the poll alone does not open it";
+  auto clip = AudioClip::LoadFile(WriteTestWav("deferred.wav", 0.2, 44100));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(Audio::IsOpen());
+  EXPECT_NE(clip->Chunk(), nullptr) << "decoded for the device";
+  EXPECT_EQ(Audio::ChannelCount(), 16);
+  AudioSource source;
+  source.SetClip(clip);
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  Audio::Close();
+
+  Audio::OpenOnFirstUse();
+  EXPECT_TRUE(Audio::OpenIfRequested());
+  Audio::Close();
+  Audio::OpenOnFirstUse();
+  Audio::Close();  // a close drops the request
+  EXPECT_FALSE(Audio::OpenIfRequested());
+  Log::SetQuiet(false);
+}

@@ -73,14 +73,19 @@ std::optional<std::pair<float, float>> SvgDeclaredSize(const fs::path& file) {
   size_t n = SDL_RWread(rw, buf, 1, sizeof buf);
   SDL_RWclose(rw);
   std::string_view text(buf, n);
-  // The root element: the first "<svg" followed by a space (past the
-  // prolog, comments and doctype).
+  // The root element: the first "<svg" tag outside comments (past the
+  // prolog and doctype).
   size_t at = 0;
   for (;;) {
-    at = text.find("<svg", at);
+    at = text.find('<', at);
     if (at == std::string_view::npos || at + 4 >= text.size()) return std::nullopt;
-    if (std::isspace(static_cast<unsigned char>(text[at + 4]))) break;
-    at += 4;
+    if (text.substr(at, 4) == "<!--") {
+      at = text.find("-->", at + 4);
+      if (at == std::string_view::npos) return std::nullopt;
+      continue;
+    }
+    if (text.substr(at, 4) == "<svg" && std::isspace(static_cast<unsigned char>(text[at + 4]))) break;
+    ++at;
   }
   size_t end = text.find('>', at);
   if (end == std::string_view::npos) return std::nullopt;

@@ -116,7 +116,7 @@ bool Panel_Task::IsReadyToOpenTaskWindow() const {
 }
 
 void Panel_Task::OpenTaskWindow() {
-  // Set before Open, which draws the offers and needs to know its panel.
+  // The offers are drawn by Open; the panel is only needed once one is taken.
   Window_TaskPlan* w = WindowDirector::s()->Open<Window_TaskPlan>();
   if (w) w->panel = this;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "examyear/net/TimeManager.h"
 #include "run_world.h"
 
 namespace {
@@ -64,10 +65,14 @@ TEST(RunState, ClearFillsAFreshRunFromTheTables) {
   EXPECT_EQ(s.items.at("pen"), 2);
   EXPECT_EQ(s.currentTask.checkRes, "Res_0002");
 
-  // A second Clear gives the same piles in the same order.
+  // A second Clear gives the same piles in the same order, and stamps the
+  // run with the time service's world time (one clock for the whole game).
   auto piles = std::make_tuple(s.pileResCards, s.pileBuffCards, s.pileEffectCards);
+  TimeManager::SetClock([]() -> int64_t { return 1234567890123; }, []() { return 0; });
   s.Clear();
+  TimeManager::SetClock(nullptr, nullptr);
   EXPECT_EQ(piles, std::make_tuple(s.pileResCards, s.pileBuffCards, s.pileEffectCards));
+  EXPECT_EQ(s.timestamp, 1234567890);
 }
 
 TEST(RunState, CardModelNullAndEquality) {
@@ -80,10 +85,11 @@ TEST(RunState, CardModelNullAndEquality) {
   EXPECT_EQ(c, CardModel::Null());
 }
 
-TEST(RunState, TaskRecordCountsOnlyWhileGoing) {
+TEST(RunState, TaskRecordCountsOnlyWhileATaskIsHeld) {
   ResTask t;
   EXPECT_EQ(t.checkValue, -1);
   EXPECT_FALSE(t.checkRes.has_value());
+  t.taskID = "T_1";
   t.isGoing = true;
   t.checkRes = "Res_0002";
   t.checkValue = 3;
@@ -95,10 +101,10 @@ TEST(RunState, TaskRecordCountsOnlyWhileGoing) {
   EXPECT_TRUE(t.isDone);
   EXPECT_FALSE(t.isGoing);
   EXPECT_EQ(t.checkValue, 0);
-  // Done and awaiting its award: further gains change nothing.
+  // Done and awaiting its award: a further gain keeps it done.
   t.OnResGoes("Res_0002", 1);
   EXPECT_TRUE(t.isDone);
-  EXPECT_EQ(t.checkValue, 0);
+  EXPECT_EQ(t.checkValue, -1);
   // After the award the record keeps checkRes; a gain before the next
   // choice must not mark the empty task done again.
   t.Clear();

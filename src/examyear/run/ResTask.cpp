@@ -11,7 +11,7 @@ void ResTask::Clear() {
 }
 
 void ResTask::OnResGoes(const std::string& res_id, int32_t res_num) {
-  if (!isGoing || !checkRes || *checkRes != res_id) return;
+  if (IsIdle() || !checkRes || *checkRes != res_id) return;
   checkValue = IntMath::Sub(checkValue, res_num);
   if (checkValue <= 0) {
     isDone = true;

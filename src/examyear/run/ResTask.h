@@ -16,12 +16,16 @@ class ResTask {
   bool isDone = false;                 // reached; award due
   bool isGoing = false;                // a task is being tracked
 
+  // No task: none going and no id (after construction or Clear).
+  bool IsIdle() const { return !isGoing && taskID.empty(); }
+
   // Resets everything but checkRes.
   void Clear();
-  // A gain (or, negative, a loss) of res_num of res_id. Counts only while a
-  // task is going: between the award and the next choice the record keeps
-  // its checkRes, and a gain then must not mark the empty task done again
-  // (the next refresh would pay a task with no id).
+  // A gain (or, negative, a loss) of res_num of res_id. Counts whenever a
+  // task is held (going, or done and awaiting its award), but not while the
+  // record is idle: between the award and the next choice it keeps its
+  // checkRes, and a gain then must not mark the empty task done again (the
+  // next refresh would pay a task with no id).
   void OnResGoes(const std::string& res_id, int32_t res_num);
   void OnTimeGoes() {}
 };

@@ -1,10 +1,9 @@
 #include "examyear/run/WorldTime.h"
 
-#include <chrono>
+#include "examyear/net/TimeManager.h"
 
 namespace WorldTime {
-int32_t Now() {
-  auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-  return static_cast<int32_t>(s.count());
-}
+// The time service's clock, so a run is stamped on the same (replaceable)
+// clock that the title screen and the records read.
+int32_t Now() { return TimeManager::WorldTimeNow(); }
 }  // namespace WorldTime

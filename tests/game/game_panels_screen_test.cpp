@@ -241,8 +241,13 @@ TEST(GamePanelsScreen, AttachedBarAndFullMarkMarker) {
   EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());  // exactly 750 is not over
   GameMethod::AddScore(50, true);
   EXPECT_EQ(w.Status().calScore, 750);
-  EXPECT_TRUE(score->ref_maxScore.Get()->ActiveSelf());
-  w.h.Advance(1.0f);
+  engine::View* max = score->ref_maxScore.Get();
+  EXPECT_TRUE(max->ActiveSelf());
+  w.h.Advance(0.5f);  // it pulses as it appears
+  EXPECT_NEAR(max->Rect().localScale.x, Panel_Score::MAX_PULSE_SCALE, 0.02);
+  GameMethod::AddScore(10, true);  // already shown: no second pulse
+  w.h.Advance(0.55f);
+  EXPECT_NEAR(max->Rect().localScale.x, 1, 1e-3);
   EXPECT_EQ(Digits(score), "750");
 
   score->Init();

@@ -90,7 +90,11 @@ void Panel_Score::Init() { Init(GameData::Status()); }
 
 void Panel_Score::Init(GameStatus& game_status) {
   Status = &game_status;
-  if (View* max = ref_maxScore.Get()) max->SetActive(false);
+  if (View* max = ref_maxScore.Get()) {
+    if (m_maxPulse) m_maxPulse->Kill();
+    max->Rect().localScale = engine::Vec3{1, 1, 1};
+    max->SetActive(false);
+  }
   if (View* bar = ref_attachBar.Get()) bar->SetActive(false);
   if (Label* inc = ref_increasing.Get()) {
     if (m_increasingSeq) m_increasingSeq->Kill();
@@ -161,5 +165,16 @@ void Panel_Score::AlterScore(Label* text_reference, int32_t target_num) {
 }
 
 void Panel_Score::ShowMaxScore() {
-  if (View* max = ref_maxScore.Get()) max->SetActive(true);
+  View* max = ref_maxScore.Get();
+  if (!max) return;
+  const bool appears = !max->ActiveSelf();
+  max->SetActive(true);
+  if (!appears) return;
+  // The marker pulses once as it appears.
+  if (m_maxPulse) m_maxPulse->Kill();
+  max->Rect().localScale = engine::Vec3{1, 1, 1};
+  m_maxPulse = Tweens::NewSequence();
+  m_maxPulse->SetTarget(static_cast<const engine::Object*>(max));
+  m_maxPulse->Append(Tweens::Scale(max, MAX_PULSE_SCALE, MAX_PULSE_TIME));
+  m_maxPulse->Append(Tweens::Scale(max, 1.0f, MAX_PULSE_TIME));
 }

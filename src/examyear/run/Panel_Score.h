@@ -34,6 +34,10 @@ class Panel_Score : public engine::Component {
   static constexpr float INCREASING_OUT = 0.5f;
   static constexpr float FIRST_FLIP_DELAY = 0.1f;
   static constexpr float SECOND_FLIP_DELAY = 0.2f;
+  // The full-mark marker's pulse as it appears: up to this scale and back,
+  // each way over this time.
+  static constexpr float MAX_PULSE_SCALE = 1.1f;
+  static constexpr float MAX_PULSE_TIME = 0.5f;
 
   engine::Handle<engine::View> ref_maxScore;
   engine::Handle<engine::Label> ref_increasing;
@@ -57,6 +61,7 @@ class Panel_Score : public engine::Component {
   void SetTotalScore();
   void ShowIncreasing(int32_t last_score, int32_t next_score);
   void AlterScore(engine::Label* text_reference, int32_t target_num);
+  // Shows the full-mark marker; it pulses once when it appears.
   void ShowMaxScore();
 
  protected:
@@ -65,4 +70,5 @@ class Panel_Score : public engine::Component {
  private:
   engine::Vec2 m_increasingAnchor{0, 0};
   engine::SequencePtr m_increasingSeq;
+  engine::SequencePtr m_maxPulse;
 };

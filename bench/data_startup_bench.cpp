@@ -62,6 +62,21 @@ void BM_ReadTableBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTableBytes)->Unit(benchmark::kMicrosecond);
 
+void BM_ReadTableBytesRaw(benchmark::State& state) {
+  Env& env = TheEnv();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (auto& f : env.files) {
+      std::string text = ResourceManager::ReadTextFile(f);
+      bytes += text.size();
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReadTableBytesRaw)->Unit(benchmark::kMicrosecond);
+
 void BM_DataServiceStartup(benchmark::State& state) {
   TheEnv();
   for (auto _ : state) {
@@ -72,6 +87,7 @@ void BM_DataServiceStartup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DataServiceStartup)->Unit(benchmark::kMicrosecond);
+
 
 // Breakdown of the start-up: the tables alone, the content check alone, the
 // save file alone.

@@ -5,11 +5,13 @@
 
 #include "engine/platform/Platform.h"
 
-std::string DataManager::SavefileDir() {
+std::string DataManager::DataFolder() {
   std::string dir = engine::Platform::DataPath();
   if (!dir.empty() && dir.back() == '/') dir.pop_back();
-  return dir + "/Savefile";
+  return dir;
 }
+
+std::string DataManager::SavefileDir() { return DataFolder() + "/Savefile"; }
 
 std::string DataManager::SavefilePath(const std::string& filename) { return SavefileDir() + "/" + filename; }
 
@@ -20,13 +22,9 @@ bool DataManager::CheckSavefileDir() {
   return false;
 }
 
-std::string DataManager::Link(const std::string& file) {
-  std::string folder = engine::Platform::DataPath();
-  if (!folder.empty() && folder.back() == '/') folder.pop_back();
+std::string DataManager::Link(const std::string& folder, const std::string& file) {
   return "\n(at <a href=\"" + folder + "\\Savefile" + "\" line=\"-1\">" + file + "</a>)";
 }
-
-bool DataManager::FileExists(const std::string& file) { return engine::Platform::Exists(file); }
 
 void DataManager::KeepAside(const std::string& file, const std::string& reason) {
   std::string aside = file + ".broken";

@@ -17,6 +17,7 @@
 #include "engine/log/Log.h"
 #include "examyear/data/DataError.h"
 #include "examyear/data/ResourceManager.h"
+#include "examyear/data/TextFile.h"
 
 class DataManager {
  public:
@@ -29,17 +30,30 @@ class DataManager {
 
   template <class T>
   static T Load(const std::string& filename) {
-    std::string file = SavefilePath(filename);
-    std::string link = Link(file);
-    if (FileExists(file)) {
-      engine::Log::Info("File # <color=yellow>" + filename + "</color> is Loaded." + link);
-      try {
-        return ResourceManager::LoadJson<T>(file);
-      } catch (const DataError& e) {
-        KeepAside(file, e.what());
+    // The folder is asked for once; the file is read with no look-up first.
+    std::string folder = DataFolder();
+    std::string file = folder + "/Savefile/" + filename;
+    std::string text;
+    std::string error;
+    bool there = true;
+    try {
+      there = TextFile::Read(file, text, TextFile::Want::AnyThere);
+    } catch (const DataError& e) {
+      error = e.what();
+    }
+    if (there) {
+      engine::Log::Info("File # <color=yellow>" + filename + "</color> is Loaded." + Link(folder, file));
+      if (error.empty()) {
+        try {
+          return ResourceManager::FromJsonText<T>(text, file);
+        } catch (const DataError& e) {
+          error = e.what();
+        }
       }
+      KeepAside(file, error);
     } else {
-      engine::Log::Info("File # <color=red>" + filename + "</color> is not existed, a new is created." + link);
+      engine::Log::Info("File # <color=red>" + filename + "</color> is not existed, a new is created." +
+                        Link(folder, file));
     }
     T record{};
     Save<T>(record, filename);
@@ -54,8 +68,9 @@ class DataManager {
   }
 
  private:
-  static std::string Link(const std::string& file);
-  static bool FileExists(const std::string& file);
+  // The persistent data folder without a trailing '/'.
+  static std::string DataFolder();
+  static std::string Link(const std::string& folder, const std::string& file);
   // Renames a broken save file aside and logs the warning.
   static void KeepAside(const std::string& file, const std::string& reason);
 };

@@ -107,6 +107,11 @@ class Datafile : public IData {
     if (i < 0 || f < 0 || static_cast<size_t>(i) >= m_present.size()) return false;
     return (m_present[static_cast<size_t>(i)] >> f) & 1;
   }
+  // The same by the record's place in Dict and the field's index.
+  bool HasFieldAt(size_t position, int field) const {
+    if (position >= m_present.size() || field < 0 || field >= 64) return false;
+    return (m_present[position] >> field) & 1;
+  }
 
  private:
   std::string m_name;

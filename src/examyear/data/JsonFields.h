@@ -64,6 +64,16 @@ template <JsonRecord T>
 constexpr const auto& JsonFieldNames() {
   return json_detail::kFieldNames<T>;
 }
+namespace json_detail {
+// The name patterns of the fields, and an empty one after the last (the hint
+// after the last field matches nothing).
+template <JsonRecord T>
+inline constexpr auto kNamePatterns = [] {
+  std::array<JsonNamePattern, std::tuple_size_v<decltype(T::Fields())> + 1> p{};
+  for (size_t i = 0; i + 1 < p.size(); ++i) p[i] = MakeJsonNamePattern(kFieldNames<T>[i]);
+  return p;
+}();
+}
 
 // Index of the field called `name`, or -1. `hint` is tried first (members
 // mostly come in declaration order).
@@ -95,6 +105,14 @@ inline bool JsonNameEquals(std::string_view a, std::string_view b) {
     if (x[i] != y[i]) return false;
   return true;
 }
+// The same at compile time.
+template <JsonRecord T>
+constexpr int JsonFieldIndexOf(std::string_view name) {
+  const auto& names = JsonFieldNames<T>();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
 template <JsonRecord T>
 int JsonFieldIndex(std::string_view name, size_t hint = 0) {
   const auto& names = JsonFieldNames<T>();
@@ -112,6 +130,7 @@ namespace json_detail {
 }
 
 inline void ReadValue(JsonReader& r, std::string& out) {
+  if (r.TryReadPlainString(out)) return;
   auto k = r.Peek();
   if (k == JsonReader::Kind::Null) {
     r.ReadNull();
@@ -149,7 +168,8 @@ inline void ReadValue(JsonReader& r, std::vector<std::string>& out) {
   while (arr.Next()) {
     auto ek = r.Peek();
     if (ek != JsonReader::Kind::String) WrongType(ek, "an array of strings");
-    r.ReadString(out.emplace_back());
+    std::string& item = out.emplace_back();
+    if (!r.TryReadPlainString(item)) r.ReadString(item);
   }
 }
 inline void ReadValue(JsonReader& r, std::map<std::string, bool>& out) {
@@ -190,12 +210,14 @@ uint64_t ReadJsonRecord(JsonReader& r, T& out) {
   if (k != JsonReader::Kind::Object)
     throw JsonFieldError("", std::string("expected an object, got ") + JsonReader::KindName(k));
   uint64_t present = 0;
+  static constexpr const auto& patterns = json_detail::kNamePatterns<T>;
   std::string_view key;
   std::string scratch;
   size_t hint = 0;
+  bool matched = false;
   auto obj = r.BeginObject();
-  while (obj.Next(key, scratch)) {
-    int index = JsonFieldIndex<T>(key, hint);
+  while (obj.Next(key, scratch, patterns[hint], matched)) {
+    int index = matched ? static_cast<int>(hint) : JsonFieldIndex<T>(key, hint);
     if (index < 0) {
       r.Skip();
       continue;

@@ -22,6 +22,12 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#define EXAMYEAR_JSON_INLINE inline __attribute__((always_inline))
+
 class JsonSyntaxError : public std::runtime_error {
  public:
   JsonSyntaxError(const std::string& what, int line, int column)
@@ -29,6 +35,30 @@ class JsonSyntaxError : public std::runtime_error {
   int line;
   int column;
 };
+
+// A member name as the text spells it when it needs no escapes: the quote,
+// the name, the quote and the ':' right after, as up to three little-endian
+// words with the masks of the bytes that count. Compared with the text in
+// three loads instead of a scan of the name and a comparison.
+struct JsonNamePattern {
+  uint64_t word[3] = {};
+  uint64_t mask[3] = {};
+  uint32_t size = 0;  // bytes compared; 0 when the name is too long or needs escapes
+};
+constexpr JsonNamePattern MakeJsonNamePattern(std::string_view name) {
+  JsonNamePattern p;
+  size_t n = name.size() + 3;
+  if (n > 24) return p;
+  for (char c : name)
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return p;
+  for (size_t i = 0; i < n; ++i) {
+    char c = i == 0 ? '"' : i <= name.size() ? name[i - 1] : i == name.size() + 1 ? '"' : ':';
+    p.word[i / 8] |= uint64_t{static_cast<unsigned char>(c)} << (8 * (i % 8));
+    p.mask[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+  }
+  p.size = static_cast<uint32_t>(n);
+  return p;
+}
 
 class JsonReader {
   // The scans read eight bytes as one little-endian word.
@@ -40,7 +70,7 @@ class JsonReader {
   explicit JsonReader(std::string_view text);
 
   // The kind of the next value (whitespace skipped); End at the end of text.
-  Kind Peek() {
+  EXAMYEAR_JSON_INLINE Kind Peek() {
     SkipSpace();
     if (m_p >= m_end) return Kind::End;
     uint8_t k = kKindOf[static_cast<unsigned char>(*m_p)];
@@ -61,6 +91,20 @@ class JsonReader {
       if (!r.BeforeMember(m_first)) return false;
       key = r.ReadStringView(scratch);
       r.Expect(':');
+      r.SkipSpace();
+      return true;
+    }
+    // The same, trying the likely name first: when the text has exactly
+    // `expected` there, `matched` is set and `key` is left as it was.
+    EXAMYEAR_JSON_INLINE bool Next(std::string_view& key, std::string& scratch, const JsonNamePattern& expected,
+                                   bool& matched) {
+      JsonReader& r = m_reader;
+      if (!r.BeforeMember(m_first)) return false;
+      matched = r.TryName(expected);
+      if (!matched) {
+        key = r.ReadStringView(scratch);
+        r.Expect(':');
+      }
       r.SkipSpace();
       return true;
     }
@@ -104,6 +148,18 @@ class JsonReader {
     }
     ExpectFailed('"');
   }
+  // A string without escapes, read into `out`; false (nothing read) when the
+  // next value is no such string, to be read by the general functions.
+  EXAMYEAR_JSON_INLINE bool TryReadPlainString(std::string& out) {
+    SkipSpace();
+    const char* p = m_p;
+    if (p >= m_end || *p != '"') return false;
+    const char* q = ScanPlain(p + 1);
+    if (q >= m_end || *q != '"') return false;
+    out.assign(p + 1, static_cast<size_t>(q - p - 1));
+    m_p = q + 1;
+    return true;
+  }
   // A JSON integer (no fraction, no exponent) within 32-bit signed range.
   // Returns false when the number is not such an integer (it is consumed).
   bool ReadInt32(int32_t& out);
@@ -142,39 +198,19 @@ class JsonReader {
     return t;
   }();
 
-  // Most values follow their ':' or ',' after a space or a line break and
-  // an indent; the indent is skipped eight bytes at a time.
-  void SkipSpace() {
+  // Most values follow their ':' after one space, or their ',' after a line
+  // break and an indent; the first case is decided here, the rest is
+  // skipped sixteen bytes at a time.
+  EXAMYEAR_JSON_INLINE void SkipSpace() {
     const char* p = m_p;
     if (p < m_end && static_cast<unsigned char>(*p) > ' ') return;
-    // One space, as after a member's ':'.
     if (m_end - p >= 2 && *p == ' ' && static_cast<unsigned char>(p[1]) > ' ') {
       m_p = p + 1;
       return;
     }
     m_p = SkipSpaceFrom(p, m_end);
   }
-  static const char* SkipSpaceFrom(const char* p, const char* e) {
-    constexpr uint64_t spaces = 0x2020202020202020ull;
-    for (;;) {
-      if (e - p >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        uint64_t x = w ^ spaces;
-        if (x == 0) {
-          p += 8;
-          continue;
-        }
-        p += static_cast<unsigned>(__builtin_ctzll(x)) / 8;  // past the leading spaces
-      }
-      if (p >= e) return p;
-      char c = *p;
-      if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-        ++p;
-      else
-        return p;
-    }
-  }
+  static const char* SkipSpaceFrom(const char* p, const char* e);
   // The first byte at or after p that ends a plain run inside a string: the
   // quote, a backslash, a control character or the end of the text. UTF-8
   // is validated on the way (Fail names a broken sequence).
@@ -220,9 +256,18 @@ class JsonReader {
     return SkipUtf8Other(p);
   }
   const char* SkipUtf8Other(const char* p);
+  EXAMYEAR_JSON_INLINE bool TryName(const JsonNamePattern& n) {
+    if (n.size == 0 || m_end - m_p < 24) return false;
+    uint64_t w[3];
+    std::memcpy(w, m_p, 24);
+    uint64_t diff = ((w[0] ^ n.word[0]) & n.mask[0]) | ((w[1] ^ n.word[1]) & n.mask[1]) | ((w[2] ^ n.word[2]) & n.mask[2]);
+    if (diff != 0) return false;
+    m_p += n.size;
+    return true;
+  }
   // Skips the separator before an object member ('}' ends the object and
   // gives false) and checks that a member name follows.
-  bool BeforeMember(bool& first) {
+  EXAMYEAR_JSON_INLINE bool BeforeMember(bool& first) {
     SkipSpace();
     if (m_p < m_end && *m_p == '}') {
       ++m_p;
@@ -241,7 +286,7 @@ class JsonReader {
   // runs up to the closing quote, appended to `out`.
   void ReadStringRest(std::string& out);
   [[noreturn]] void UnexpectedCharacter() const;
-  void Expect(char c) {
+  EXAMYEAR_JSON_INLINE void Expect(char c) {
     SkipSpace();
     if (m_p < m_end && *m_p == c) {
       ++m_p;

@@ -1,49 +1,60 @@
 // The JSON operations of ResourceManager.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "examyear/data/ResourceManager.h"
 #include "examyear/data/ResourcePaths.h"
+#include "examyear/data/TextFile.h"
+
+namespace {
+
+// A resource path that may be looked up: relative, not empty, no "..".
+bool UsableResourcePath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    size_t end = slash == std::string_view::npos ? path.size() : slash;
+    if (path.substr(start, end - start) == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::string JoinRoot(const std::filesystem::path& root, std::string_view relative) {
+  std::string s = root.native();
+  if (!s.empty() && s.back() != '/') s += '/';
+  s += relative;
+  return s;
+}
+
+}  // namespace
 
 std::string ResourceManager::ReadTextResource(std::string_view path, std::string* file) {
-  auto resolved = ResourcePaths::Resolve(path, ".json");
-  if (resolved.empty())
-    throw DataError("the resource \"" + std::string(path) + ".json\" is missing (looked in " +
-                    ResourcePaths::AuthoredRoot().string() + " and " + ResourcePaths::GeneratedRoot().string() + ")");
-  if (file) *file = resolved.string();
-  return ReadTextFile(resolved.string());
+  // Each root is tried by opening the file straight away: no look-up before
+  // the open, so a table costs what reading its bytes costs.
+  std::string relative;
+  relative.reserve(path.size() + 5);
+  relative.append(path).append(".json");
+  std::filesystem::path authored = ResourcePaths::AuthoredRoot();
+  std::filesystem::path generated = ResourcePaths::GeneratedRoot();
+  if (UsableResourcePath(path)) {
+    std::string text;
+    for (const std::filesystem::path* root : {&authored, &generated}) {
+      std::string candidate = JoinRoot(*root, relative);
+      if (TextFile::Read(candidate, text, TextFile::Want::RegularFile)) {
+        if (file) *file = std::move(candidate);
+        return text;
+      }
+    }
+  }
+  throw DataError("the resource \"" + std::string(path) + ".json\" is missing (looked in " + authored.string() +
+                  " and " + generated.string() + ")");
 }
 
 std::string ResourceManager::ReadTextFile(const std::string& path) {
-  // One read into a buffer of the file's size (tables are read at every start).
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw DataError("cannot open \"" + path + "\" for reading: " + std::strerror(errno));
-  struct stat st {};
   std::string text;
-  // One byte more than the size, so the read that finds the end needs no
-  // larger buffer (and no copy of what was read).
-  if (fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size) + 1);
-  size_t done = 0;
-  for (;;) {
-    if (done == text.size()) text.resize(text.size() + 4096);  // the file grew, or its size was unknown
-    ssize_t n = read(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int code = errno;
-      close(fd);
-      throw DataError("cannot read \"" + path + "\": " + std::strerror(code));
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  close(fd);
-  text.resize(done);
+  TextFile::Read(path, text, TextFile::Want::File);
   return text;
 }
 

@@ -1,15 +1,20 @@
-// Cold start: from exec to the first presented frame, headless.
-// Each iteration starts two processes one after the other and times each
-// to its exit:
-// - the engine's start: this program run as "--first-frame" (App::Init
-//   headless, a demo-like screen of pictures and CJK text, one frame drawn
-//   and presented), or the game program itself when EXAMYEAR_PROGRAM names
-//   it (run with --headless --exit-after-first-frame);
-// - the minimal SDL2 program (bench/ref/minimal_cjk.cpp) opening the same
-//   CJK face and drawing one line.
-// Reported: both times and their ratio (target: at most 1.5).
+// Cold start of the game program, headless, from exec to its exit, beside
+// the minimal SDL2 program (bench/ref/minimal_cjk.cpp: dummy driver,
+// software renderer at 1080 x 1920, the same CJK face, one line drawn).
+// Each iteration starts the two processes one after the other.
+// - BM_ColdStart: the program (EXAMYEAR_PROGRAM, or build/examyear beside
+//   this benchmark's folder) with --headless --exit-after-first-frame: exec
+//   to its first presented frame (the project with the screen move's cover).
+// - BM_ColdStartFirstScreen: the same with --exit-after-first-screen: exec
+//   to the first frame that shows the first screen, on the real clock, so
+//   it includes the move's 0.4 s wait behind the cover.
+// - BM_ColdStartStandIn: this program run as "--first-frame", the engine
+//   alone (App::Init headless, a picture, a bold title and two lines of CJK
+//   text, one frame drawn and presented).
+// Reported: both times and their ratio (target for BM_ColdStart: at most 1.5).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,15 +82,28 @@ double TimeRun(const std::vector<std::string>& args) {
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   auto start = std::chrono::steady_clock::now();
+  // The child's output goes nowhere (the game logs as it starts).
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
 }
 
-void BM_ColdStart(benchmark::State& state) {
+std::string Program() {
+  if (const char* program = std::getenv("EXAMYEAR_PROGRAM")) return program;
+  return (SelfDir().parent_path() / "examyear").string();
+}
+
+// Times `engine` against the minimal program, interleaved.
+void Pair(benchmark::State& state, const std::vector<std::string>& engine) {
   std::optional<FontFace> face = Fonts::Face(false);
   if (!face) {
     state.SkipWithError("no CJK font");
@@ -93,9 +111,6 @@ void BM_ColdStart(benchmark::State& state) {
   }
   std::vector<std::string> minimal = {(SelfDir() / "ref_minimal_cjk").string(), face->path,
                                       std::to_string(face->index)};
-  std::vector<std::string> engine = {fs::read_symlink("/proc/self/exe").string(), "--first-frame"};
-  if (const char* program = std::getenv("EXAMYEAR_PROGRAM"))
-    engine = {program, "--headless", "--exit-after-first-frame"};
   double sumEngine = 0, sumMinimal = 0;
   int n = 0;
   for (auto _ : state) {
@@ -114,7 +129,16 @@ void BM_ColdStart(benchmark::State& state) {
   state.counters["minimal_ms"] = sumMinimal / n * 1000;
   state.counters["ratio"] = sumEngine / sumMinimal;
 }
+void BM_ColdStart(benchmark::State& state) { Pair(state, {Program(), "--headless", "--exit-after-first-frame"}); }
+void BM_ColdStartFirstScreen(benchmark::State& state) {
+  Pair(state, {Program(), "--headless", "--exit-after-first-screen"});
+}
+void BM_ColdStartStandIn(benchmark::State& state) {
+  Pair(state, {fs::read_symlink("/proc/self/exe").string(), "--first-frame"});
+}
 BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStartFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartStandIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

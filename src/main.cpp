@@ -2,7 +2,9 @@
 // in a window or headless (--headless --frames N --screenshot PATH). Until
 // the opening screens exist the game goes straight into a run with a default
 // student. --demo shows the engine's demo screen instead; --check-content
-// checks the data tables and exits.
+// checks the data tables and exits. --exit-after-first-screen runs on the
+// real clock until the first frame that shows the first screen (past the
+// screen move's cover), then exits: the cold-start benchmark times it.
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -13,12 +15,17 @@
 #include "examyear/data/ContentCheck.h"
 #include "examyear/screens/DefaultRun.h"
 #include "examyear/screens/DemoScreen.h"
+#include "examyear/shell/MissionDirector.h"
 
 int main(int argc, char** argv) {
   // --check-content is the program's own; the rest are the app's.
   std::vector<char*> args;
-  bool demo = false;
+  bool demo = false, untilFirstScreen = false;
   for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::string_view(argv[i]) == "--exit-after-first-screen") {
+      untilFirstScreen = true;
+      continue;
+    }
     if (i > 0 && std::string_view(argv[i]) == "--check-content") return RunContentCheckCommand();
     if (i > 0 && std::string_view(argv[i]) == "--demo") {
       demo = true;
@@ -31,7 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "examyear: %s\n", config.error.c_str());
     std::fprintf(stderr,
                  "usage: examyear [--headless] [--frames N] [--screenshot PATH] [--exit-after-first-frame] "
-                 "[--demo] [--check-content]\n");
+                 "[--exit-after-first-screen] [--demo] [--check-content]\n");
     return 2;
   }
   engine::App app;
@@ -43,6 +50,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (untilFirstScreen) {
+    // The services run before the frame is drawn: the frame in which the
+    // screen is first shown is drawn and presented, then the loop ends.
+    app.AddFrameService("exit-after-first-screen", [&app] {
+      MissionBase* screen = MissionDirector::CurrentScreen();
+      if (!screen || screen->GetView()->ActiveInHierarchy()) app.Quit();
+    });
+    return app.Run();
+  }
   if (!app.Headless() || config.exitAfterFirstFrame) return app.Run();
 
   // Headless: fixed 1/60 s frames, drawn only at the end, so a few seconds

@@ -2,8 +2,12 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/log/Log.h"
@@ -334,4 +338,55 @@ TEST_F(RenderTest, BigTexturedQuadsStayInsideTheirTexture) {
     }
   SDL_FreeSurface(s);
   EXPECT_EQ(wrong, 0);
+}
+
+// Deferred textures: whether a worker or the drawing thread makes the
+// pixels, each is made exactly once and uploaded at its own size; a failure
+// is logged once, when the texture is used.
+TEST(DeferredTextures, WorkersAndTheDrawingThreadShareTheWorkOnce) {
+  AppConfig c;
+  c.headless = true;
+  App app;
+  ASSERT_TRUE(app.Init(c));
+  constexpr int kCount = 48;
+  std::array<std::atomic<int>, kCount> runs{};
+  std::vector<TexturePtr> textures;
+  for (int i = 0; i < kCount; ++i)
+    textures.push_back(std::make_shared<Texture>(8 + i, 4, "t" + std::to_string(i), [&runs, i] {
+      ++runs[i];
+      if (i == 5) return Texture::Pixels{nullptr, "no pixels for t5"};
+      return Texture::Pixels{SDL_CreateRGBSurfaceWithFormat(0, 8 + i, 4, 32, SDL_PIXELFORMAT_RGBA32), {}};
+    }));
+  Texture::StartBackgroundWork();
+  Log::Capture log;
+  for (int i = kCount - 1; i >= 0; --i) {  // against the workers' order
+    SCOPED_TRACE(i);
+    SDL_Texture* sdl = textures[i]->Sdl();
+    EXPECT_TRUE(textures[i]->Ready());
+    if (i == 5) {
+      EXPECT_EQ(sdl, nullptr);
+      continue;
+    }
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_EQ(textures[i]->Sdl(), sdl);
+    int w = 0, h = 0;
+    SDL_QueryTexture(sdl, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 8 + i);
+    EXPECT_EQ(h, 4);
+  }
+  EXPECT_EQ(textures[5]->Sdl(), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no pixels for t5"));
+  Texture::StopBackgroundWork();
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(runs[i].load(), 1) << i;
+
+  // With the workers stopped, a new one is made when first used.
+  bool made = false;
+  Texture late(2, 2, "late", [&made] {
+    made = true;
+    return Texture::Pixels{SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32), {}};
+  });
+  EXPECT_FALSE(made);
+  EXPECT_NE(late.Sdl(), nullptr);
+  EXPECT_TRUE(made);
 }

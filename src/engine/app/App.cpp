@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Deferred.h"
@@ -135,6 +136,7 @@ void App::Shutdown() {
   Tweens::Clear();
   m_services.clear();
   m_eventHandlers.clear();
+  Texture::StopBackgroundWork();
   Fonts::Clear();
   Assets::ClearCache();
   m_renderer.reset();
@@ -184,6 +186,9 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::Step(float dt, bool draw) {
   if (!m_initialised) return;
+  // Once a frame is shown, pictures made but not drawn yet are rasterised
+  // in the background (the first frame never waits for that).
+  if (m_framesDrawn > 0) Texture::StartBackgroundWork();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   Time::Advance(dt);

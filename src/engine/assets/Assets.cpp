@@ -268,6 +268,11 @@ TexturePtr Assets::Texture(std::string_view path) {
   auto failed = [path = key, where] {
     WarnOnce(path, "[Assets.Texture] cannot read \"" + where.string() + "\": " + IMG_GetError());
   };
+  // For the deferred ones: may run on a worker, so it only says why.
+  auto pixels = [where](SDL_Surface* s) {
+    if (s) return engine::Texture::Pixels{s, {}};
+    return engine::Texture::Pixels{nullptr, "[Assets.Texture] cannot read \"" + where.string() + "\": " + IMG_GetError()};
+  };
   TexturePtr t;
   if (file->extension() == ".svg") {
     if (std::optional<std::pair<float, float>> declared = SvgDeclaredSize(where)) {
@@ -279,11 +284,8 @@ TexturePtr Assets::Texture(std::string_view path) {
         h = ScaledSide(nativeH, ppu);
         px = SvgPixelSize(*declared, w, h);
       }
-      t = std::make_shared<engine::Texture>(px.first, px.second, key, [where, w, h, failed] {
-        SDL_Surface* s = RasteriseSvg(where, w, h);
-        if (!s) failed();
-        return s;
-      });
+      t = std::make_shared<engine::Texture>(px.first, px.second, key,
+                                            [where, w, h, pixels] { return pixels(RasteriseSvg(where, w, h)); });
       t->designWidth = float(nativeW);
       t->designHeight = float(nativeH);
     } else {
@@ -304,11 +306,8 @@ TexturePtr Assets::Texture(std::string_view path) {
       SDL_FreeSurface(native);
     }
   } else if (std::optional<std::pair<int, int>> size = PngSize(where)) {
-    t = std::make_shared<engine::Texture>(size->first, size->second, key, [where, failed] {
-      SDL_Surface* s = IMG_Load(where.c_str());
-      if (!s) failed();
-      return s;
-    });
+    t = std::make_shared<engine::Texture>(size->first, size->second, key,
+                                          [where, pixels] { return pixels(IMG_Load(where.c_str())); });
   } else if (SDL_Surface* surf = IMG_Load(where.c_str())) {
     t = r->CreateTexture(surf, key);
     SDL_FreeSurface(surf);

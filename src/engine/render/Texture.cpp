@@ -2,16 +2,111 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+struct Texture::Deferred {
+  enum class State { Waiting, Running, Done };
+  std::mutex mutex;
+  std::condition_variable done;
+  State state = State::Waiting;
+  Rasterise rasterise;
+  Pixels pixels;
+
+  ~Deferred() {
+    if (pixels.surface) SDL_FreeSurface(pixels.surface);
+  }
+  // Makes the pixels unless another thread has taken them on; false then.
+  bool Run() {
+    {
+      std::lock_guard lock(mutex);
+      if (state != State::Waiting) return false;
+      state = State::Running;
+    }
+    Pixels p = rasterise();
+    std::lock_guard lock(mutex);
+    pixels = std::move(p);
+    rasterise = nullptr;
+    state = State::Done;
+    done.notify_all();
+    return true;
+  }
+  Pixels Take() {
+    if (!Run()) {
+      std::unique_lock lock(mutex);
+      done.wait(lock, [this] { return state == State::Done; });
+    }
+    std::lock_guard lock(mutex);
+    Pixels p = std::move(pixels);
+    pixels = {};
+    return p;
+  }
+};
+
+namespace {
+
+// Deferred textures in the order they were made. Entries are weak: a
+// texture dropped before its turn is skipped.
+struct Queue {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::weak_ptr<Texture::Deferred>> items;
+  std::vector<std::thread> workers;
+  bool stop = false;
+};
+Queue& Q() {
+  static Queue* q = new Queue();  // never destroyed: workers are joined by the app
+  return *q;
+}
+
+void Enqueue(const std::shared_ptr<Texture::Deferred>& d) {
+  Queue& q = Q();
+  {
+    std::lock_guard lock(q.mutex);
+    // Without workers nothing drains it: forget the dropped ones now and then.
+    if (q.items.size() >= 4096)
+      std::erase_if(q.items, [](const std::weak_ptr<Texture::Deferred>& w) { return w.expired(); });
+    q.items.push_back(d);
+  }
+  q.wake.notify_one();
+}
+
+void Work() {
+  Queue& q = Q();
+  for (;;) {
+    std::shared_ptr<Texture::Deferred> d;
+    {
+      std::unique_lock lock(q.mutex);
+      q.wake.wait(lock, [&] { return q.stop || !q.items.empty(); });
+      if (q.stop) return;
+      d = q.items.front().lock();
+      q.items.pop_front();
+    }
+    if (d) d->Run();
+  }
+}
+
+}  // namespace
+
 Texture::Texture(SDL_Texture* t, int w, int h, std::string k)
     : width(w), height(h), key(std::move(k)), designWidth(float(w)), designHeight(float(h)),
       generation(Renderer::Generation()), m_sdl(t) {}
 
 Texture::Texture(int w, int h, std::string k, Rasterise rasterise)
     : width(w), height(h), key(std::move(k)), designWidth(float(w)), designHeight(float(h)),
-      generation(Renderer::Generation()), m_rasterise(std::move(rasterise)) {}
+      generation(Renderer::Generation()), m_deferred(std::make_shared<Deferred>()) {
+  m_deferred->rasterise = std::move(rasterise);
+  Enqueue(m_deferred);
+}
 
 Texture::~Texture() {
   // A texture of a renderer already destroyed was freed with it.
@@ -19,15 +114,42 @@ Texture::~Texture() {
 }
 
 SDL_Texture* Texture::Sdl() const {
-  if (!m_rasterise) return m_sdl;
-  Rasterise rasterise = std::move(m_rasterise);
-  m_rasterise = nullptr;  // one try: a failure is reported once
+  if (!m_deferred) return m_sdl;
+  std::shared_ptr<Deferred> d = std::move(m_deferred);  // one try: a failure is reported once
+  Pixels p = d->Take();
+  if (!p.surface) {
+    Log::Warning(p.error);
+    return nullptr;
+  }
   Renderer* r = Renderer::Main();
-  if (!r || generation != Renderer::Generation()) return nullptr;
-  SDL_Surface* s = rasterise();
-  if (!s) return nullptr;
-  m_sdl = r->MakeSdlTexture(s, key);
-  SDL_FreeSurface(s);
+  if (r && generation == Renderer::Generation()) m_sdl = r->MakeSdlTexture(p.surface, key);
+  SDL_FreeSurface(p.surface);
   return m_sdl;
 }
+
+void Texture::StartBackgroundWork() {
+  Queue& q = Q();
+  std::lock_guard lock(q.mutex);
+  if (!q.workers.empty()) return;
+  q.stop = false;
+  // Leave the main thread a core; never more than four.
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) q.workers.emplace_back(Work);
+}
+
+void Texture::StopBackgroundWork() {
+  Queue& q = Q();
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard lock(q.mutex);
+    q.stop = true;
+    q.items.clear();
+    workers.swap(q.workers);
+  }
+  q.wake.notify_all();
+  for (std::thread& t : workers) t.join();
+  std::lock_guard lock(q.mutex);
+  q.stop = false;
+}
+
 }  // namespace engine

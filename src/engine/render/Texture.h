@@ -8,7 +8,13 @@
 // draws its pixels, it becomes an SDL texture the first time Sdl() is asked
 // for (the renderer asks when it draws it). Building a screen that is not
 // shown yet then costs no rasterising. A deferred texture whose pixels
-// cannot be made is empty (nothing drawn); its maker reports why.
+// cannot be made is empty (nothing drawn), with a warning when first asked.
+//
+// Deferred textures queue up for worker threads as they are made; the
+// workers run once StartBackgroundWork() is called (the app calls it after
+// its first frame: the first frame never waits for them). Sdl() then only
+// uploads pixels a worker made, waits for one being made, or makes them
+// itself when no worker has come to them yet.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +26,14 @@ struct SDL_Texture;
 namespace engine {
 
 struct Texture {
-  // Draws the pixels; the texture takes the surface (nullptr on failure).
-  using Rasterise = std::function<SDL_Surface*()>;
+  // The pixels, or why there are none.
+  struct Pixels {
+    SDL_Surface* surface = nullptr;  // taken by the texture
+    std::string error;
+  };
+  // Draws the pixels; may run on a worker thread, so it touches nothing
+  // shared and logs nothing (the error is logged when the texture is used).
+  using Rasterise = std::function<Pixels()>;
 
   int width = 0;   // pixels
   int height = 0;  // pixels
@@ -45,11 +57,19 @@ struct Texture {
   // (failed, or its renderer is gone).
   SDL_Texture* Sdl() const;
   // False while a deferred texture has not been made yet.
-  bool Ready() const { return !m_rasterise; }
+  bool Ready() const { return !m_deferred; }
+
+  // Workers begin on the queue of deferred textures (a few threads, fewer
+  // on a small machine); does nothing when they run already.
+  static void StartBackgroundWork();
+  // Drops the queue and joins the workers (after the picture each is on).
+  static void StopBackgroundWork();
+
+  struct Deferred;  // the pixels being made, shared with the workers
 
  private:
   mutable SDL_Texture* m_sdl = nullptr;
-  mutable Rasterise m_rasterise;
+  mutable std::shared_ptr<Deferred> m_deferred;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -73,6 +73,12 @@ class LoopbackServer {
       if (n <= 0) break;
       request.append(buf, static_cast<size_t>(n));
     }
+    // A client that gave up (a cancelled request) may close before it sends
+    // a request line: nothing to answer.
+    if (request.size() < 4) {
+      close(fd);
+      return;
+    }
     std::string path = request.substr(4, request.find(' ', 4) - 4);
     std::string answer;
     if (path == "/ok") {
@@ -164,17 +170,26 @@ TEST_F(Http, CancelledRequestsNeverCallBack) {
   HttpRequestId slow = client.Get(server.Url("/slow"), 5, [&](const HttpResponse&) { ++calls; });
   HttpRequestId refused = client.Get("ftp://127.0.0.1/", 5, [&](const HttpResponse&) { ++calls; });
   EXPECT_TRUE(client.Cancel(refused));
-  // Two finished requests: the first one's callback cancels the second.
-  HttpRequestId second = 0;
-  client.Get(server.Url("/ok"), 5, [&](const HttpResponse&) { client.Cancel(second); });
-  second = client.Get(server.Url("/missing"), 5, [&](const HttpResponse&) { ++calls; });
+  // Two requests whose callbacks cancel each other: whichever finishes first
+  // (in the same pump or an earlier one) keeps the other from calling back.
+  HttpRequestId ok = 0, missing = 0;
+  int finished = 0;
+  ok = client.Get(server.Url("/ok"), 5, [&](const HttpResponse&) {
+    ++finished;
+    client.Cancel(missing);
+  });
+  missing = client.Get(server.Url("/missing"), 5, [&](const HttpResponse&) {
+    ++finished;
+    client.Cancel(ok);
+  });
 
-  PumpUntil(client, [&] { return server.Connections() >= 3; });
+  PumpUntil(client, [&] { return server.Connections() >= 2 && finished >= 1; });
   EXPECT_TRUE(client.Cancel(slow));
   EXPECT_FALSE(client.Cancel(slow));
   PumpUntil(client, [&] { return client.Pending() == 0; });
   PumpUntil(client, [] { return false; }, 100ms);
   EXPECT_EQ(calls, 0);
+  EXPECT_EQ(finished, 1);
   EXPECT_EQ(client.Pending(), 0u);
 }
 

@@ -179,6 +179,15 @@ TEST(DataContent, BrokenFieldsAreNamed) {
          });
          return std::string("univcfg_univ||star");
        }},
+      {"a star grade with fewer than ten schools",
+       [](BrokenCopy& c) {
+         c.Edit("univcfg_univ", [](ordered_json& j) {
+           int kept = 0;
+           for (auto& [k, v] : j.items())
+             if (v["star"] == 10 && ++kept > 9) v["star"] = 9;
+         });
+         return std::string("univcfg_univ||star");
+       }},
       {"school in an unknown province",
        [](BrokenCopy& c) {
          std::string id;

@@ -204,13 +204,16 @@ TEST_F(UtilBrownianTimer, PauseShiftsTheRestOfTheSchedule) {
   At(4.0f);
   b.Move();
   EXPECT_EQ(fired, 0);
-  b.Play();  // four seconds of pause
-  At(13.5f);
-  EXPECT_TRUE(b.Move());  // the span now ends at 14
+  At(11.0f);
+  EXPECT_TRUE(b.Move());  // past the unshifted end, but paused: not over
+  EXPECT_EQ(fired, 0);
+  b.Play();  // eleven seconds of pause
+  At(20.5f);
+  EXPECT_TRUE(b.Move());  // the span now ends at 21
   int due = 0;
   for (float d : b.distributions) due += 9.5f > d ? 1 : 0;
   EXPECT_EQ(fired, due);
-  At(14.5f);
+  At(21.5f);
   EXPECT_FALSE(b.Move());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -76,6 +77,9 @@ std::vector<TutorialList> TutorialLists() {
 
 constexpr int kTutorialResources = 3;  // the tutorial keeps Res_0001 to Res_0003
 constexpr int kNamedResources = 9;     // Res_0001 to Res_0009 are named by the awards and the tutorial
+// Every grade the exam gives fills at least two pages of the school list
+// (five a page), so the placement is a real choice.
+constexpr int kMinSchoolsPerGrade = 10;
 
 class Checker {
  public:
@@ -314,9 +318,9 @@ class Checker {
   void Schools() {
     std::set<std::string> provinces;
     for (auto& [id, p] : t.province->Dict) provinces.insert(p.name);
-    std::set<int32_t> stars;
+    std::map<int32_t, int> stars;  // schools per star grade
     for (auto& [id, u] : t.univ->Dict) {
-      stars.insert(u.star);
+      ++stars[u.star];
       if (u.name.empty()) Fail(t.univ->Name(), id, "name", "is empty");
       if (!provinces.count(u.province))
         Fail(t.univ->Name(), id, "province", "\"" + u.province + "\" is not the name of a province");
@@ -325,9 +329,14 @@ class Checker {
     std::set<int32_t> grades = {0};
     for (int i = 1; i <= 10; ++i)
       if (const Data_Rank* r = t.rank->Dict.find(GameMethod::Pad4("Rank_", i))) grades.insert(r->star);
-    for (int32_t g : grades)
-      if (!stars.count(g))
-        Fail(t.univ->Name(), "", "star", "no school has star " + std::to_string(g) + ", a grade the exam can give");
+    for (int32_t g : grades) {
+      auto it = stars.find(g);
+      int n = it == stars.end() ? 0 : it->second;
+      if (n < kMinSchoolsPerGrade)
+        Fail(t.univ->Name(), "", "star",
+             std::to_string(n) + " schools have star " + std::to_string(g) + ", a grade the exam can give; at least " +
+                 std::to_string(kMinSchoolsPerGrade) + " are needed");
+    }
   }
 
   void Tutorial() {

@@ -8,7 +8,7 @@
 // record refers to, rule names, the resource fields each rule needs (held ids
 // or empty text, never omitted), the tutorial's scripted lists against its
 // mode, at least two tasks, timelines covering the run's and the tutorial's
-// nodes, schools for every star grade the exam can give, card-text
+// nodes, at least ten schools for every star grade the exam can give, card-text
 // templates, and every audio key the game plays.
 #include <string>
 #include <vector>

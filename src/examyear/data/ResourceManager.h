@@ -3,9 +3,22 @@
 // packaged resources (paths relative to the resource roots, no extension) and
 // writes records as JSON files.
 //
-// This header holds the JSON operations (ResourceManagerJson.cpp). The
-// picture, audio and layout operations join the same class in their own
-// source file.
+// The JSON operations live in ResourceManagerJson.cpp, the picture, audio
+// and layout operations in ResourceManagerAssets.cpp.
+//
+// [SECTION] Pictures, audio and layouts
+// - LoadTex(name): the picture "Textures/<name>"; LoadTex(folder, name) the
+//   picture "Textures/<folder>/<name>"; LoadProfile, LoadRole, LoadTheme,
+//   LoadPicture, LoadIcon: LoadTex of the folders "Profiles", "Busts",
+//   "Themes", "Pictures", "Icons". A missing picture is none (nullptr; the
+//   store logs a warning once per path), so an image given it shows nothing.
+// - LoadAllTex(name): every picture at or below "Textures/<name>", in path
+//   order.
+// - LoadAudio(folder, name): the clip "Audios/<folder>/<name>";
+//   LoadAudio(name) the clip "Audios/<name>"; none when missing.
+// - Create(path, parent): a new instance of the layout at `path` as the last
+//   child of parent; its view (whose rectangle the caller lays out), or
+//   nullptr when the layout is missing (an error of the content, logged).
 //
 // [SECTION] JSON
 // - LoadJsonResources<T>(path): the text asset "<path>.json" among the
@@ -19,9 +32,11 @@
 // T is a record type (JsonFields.h), an OrderedMap<std::string, record> (an
 // object of records in document order) or nlohmann::ordered_json. Loading
 // failures throw DataError naming the path, record id and field.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,8 +45,31 @@
 #include "examyear/data/JsonReader.h"
 #include "examyear/data/OrderedMap.h"
 
+namespace engine {
+class AudioClip;
+class View;
+struct Sprite;
+}  // namespace engine
+
 class ResourceManager {
  public:
+  // [SECTION] Pictures
+  static std::shared_ptr<engine::Sprite> LoadTex(std::string_view name);
+  static std::shared_ptr<engine::Sprite> LoadTex(std::string_view folder, std::string_view name);
+  static std::vector<std::shared_ptr<engine::Sprite>> LoadAllTex(std::string_view name);
+  static std::shared_ptr<engine::Sprite> LoadProfile(std::string_view name) { return LoadTex("Profiles", name); }
+  static std::shared_ptr<engine::Sprite> LoadRole(std::string_view name) { return LoadTex("Busts", name); }
+  static std::shared_ptr<engine::Sprite> LoadTheme(std::string_view name) { return LoadTex("Themes", name); }
+  static std::shared_ptr<engine::Sprite> LoadPicture(std::string_view name) { return LoadTex("Pictures", name); }
+  static std::shared_ptr<engine::Sprite> LoadIcon(std::string_view name) { return LoadTex("Icons", name); }
+
+  // [SECTION] Audio
+  static std::shared_ptr<engine::AudioClip> LoadAudio(std::string_view folder, std::string_view name);
+  static std::shared_ptr<engine::AudioClip> LoadAudio(std::string_view name);
+
+  // [SECTION] Layouts
+  static engine::View* Create(std::string_view path, engine::View* parent);
+
   // [SECTION] JSON
   template <class T>
   static T LoadJsonResources(std::string_view path) {

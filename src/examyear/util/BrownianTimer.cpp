@@ -19,7 +19,10 @@ BrownianTimer::BrownianTimer(Action callback, int count, float duration)
 
 bool BrownianTimer::Move() {
   double now = engine::Time::Now();
-  if (now > startup + duration) return false;
+  // A pause stops the span's clock (Play shifts the schedule by its length),
+  // so a timer paused inside its span does not run out while paused.
+  double at = Active ? now : pausetime;
+  if (at > startup + duration) return false;
   if (!Active) return true;
   while (stepcount < static_cast<int>(distributions.size()) && now - startup > distributions[stepcount]) {
     ++stepcount;  // counted first, so a callback that steps again cannot fire this moment twice

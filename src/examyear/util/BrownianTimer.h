@@ -13,7 +13,8 @@ class BrownianTimer {
   // count moments drawn uniformly from [0, duration], sorted.
   BrownianTimer(Action callback, int count, float duration);
 
-  // False once the span is over (the first step after startup + duration).
+  // False once the span is over (the first step after startup + duration);
+  // while paused, true unless the span was over when the pause began.
   bool Move();
   void Pause();
   void Play();

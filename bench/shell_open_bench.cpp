@@ -1,10 +1,11 @@
 // Hitch of opening: the frames in which a window, an overlay or a screen is
 // created (layout built, pictures and text rasterised) against an ordinary
-// frame of the same scene, all in one run. A frame is App::Step's update
-// followed by the renderer's clear, draw and present (what App::Step does
-// when it draws, timed apart so the cost can be placed), on the headless
-// software renderer at 1080 x 1920 (there is no accelerated path without a
-// display). Nearly all of an ordinary frame there is SDL's pixel fill.
+// frame of the same scene, all in one run. A frame is App::Step, timed in
+// two parts (its update up to the frame services, then the rest: drawing
+// and present), on the headless software renderer at 1080 x 1920 (there is
+// no accelerated path without a display). Nearly all of an ordinary frame
+// there is SDL's pixel fill. Pictures not drawn yet are rasterised by the
+// engine's worker threads once a frame has been shown, as in the game.
 //
 // - Windows and overlays: each opened over a game-like screen the first time
 //   (new instance, cold caches) and, after it has closed, the second time
@@ -22,9 +23,9 @@
 //   one left before the switch, the target after).
 // - Ordinary frame: the median of kOrdinaryFrames frames of the same scene
 //   at rest (the window open and settled, the target screen shown).
-// - What an opening made: views added to the tree, pictures rasterised
-//   (images whose texture became ready) and lines of text rasterised (new
-//   text-cache entries). A second opening that reuses its instance and
+// - What an opening made: views added to the tree, pictures made into
+//   textures (images whose texture became ready) and lines of text
+//   rasterised (new text-cache entries). A second opening that reuses its instance and
 //   caches makes none.
 // Each iteration builds a fresh world (new App, empty caches); a figure is
 // the median over the iterations, so one preempted frame on the shared
@@ -165,6 +166,8 @@ std::unique_ptr<View> BuildList() {
 
 // [SECTION] Measures
 
+// update: the frame up to and including its services; draw: the rest (late
+// update, clean-up, drawing and present).
 struct FrameTime {
   double update = 0, draw = 0;  // seconds
   int quads = 0, meshes = 0;
@@ -183,9 +186,10 @@ int CountViews(const View* v) {
 }
 
 // Counts what an opening makes: the views it adds to the tree, the pictures
-// it rasterises (images' textures that are not ready once the opening's call
-// has run, and are when it ends) and the new lines of the text cache (whose
-// bound, 512 lines, is never reached here).
+// it turns into textures (images' textures not ready once the opening's call
+// has run, and ready when it ends: rasterised then, or a worker's pixels
+// uploaded) and the new lines of the text cache (whose bound, 512 lines, is
+// never reached here).
 class Tally {
  public:
   explicit Tally(View* root) : m_root(root), m_views(CountViews(root)), m_texts(engine::TextCache::Size()) {}
@@ -235,6 +239,7 @@ struct World {
   engine::testing::Harness h;
   GameManager* root = nullptr;
   bool ok = false;
+  Clock::time_point m_mark;
 
   World() {
     if (!h.Boot()) return;
@@ -254,6 +259,9 @@ struct World {
                                    BuildDesk);
     engine::Assets::RegisterLayout(std::string(GamePath::MissionPath) + std::string(Mission_BenchList::TypeName),
                                    BuildList);
+    // Added last, so it runs after the game's frame services: the end of
+    // the frame's update.
+    h.GetApp().AddFrameService("ShellOpenBench.Mark", [this] { m_mark = Clock::now(); });
     ok = Project::s() != nullptr;
   }
 
@@ -262,17 +270,13 @@ struct World {
     FrameTime t;
     auto t0 = Clock::now();
     if (before) before();
-    h.Step(kFrame, false);
+    h.Step(kFrame, draw);
     auto t1 = Clock::now();
-    t.update = std::chrono::duration<double>(t1 - t0).count();
+    t.update = std::chrono::duration<double>(m_mark - t0).count();
+    t.draw = std::chrono::duration<double>(t1 - m_mark).count();
     if (draw) {
-      engine::Renderer& r = h.GetApp().GetRenderer();
-      r.Clear();
-      r.DrawTree(h.Root());
-      r.Present();
-      t.draw = std::chrono::duration<double>(Clock::now() - t1).count();
-      t.quads = r.LastStats().quads;
-      t.meshes = r.LastStats().meshes;
+      t.quads = h.GetApp().GetRenderer().LastStats().quads;
+      t.meshes = h.GetApp().GetRenderer().LastStats().meshes;
     }
     return t;
   }

@@ -122,6 +122,28 @@ TEST(AppStartup, BrokenTableStopsStartupNamingIt) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "start-up stopped"));
 }
 
+TEST(AppStartup, TablesLoadInRegistrationOrder) {
+  StartupEnv env;
+  KeepSteps keep;
+  GameManager::Startup() = {};
+  env.CopyTables();
+  const char* order[] = {"audio_bgm",    "audio_se",      "data_vocab",    "data_surname",
+                         "data_profile", "data_province", "data_request",  "data_mode",
+                         "data_res",     "data_timenode", "data_timeline", "data_buff",
+                         "data_effect",  "data_task",     "data_rank",     "univcfg_univ"};
+  fs::path tables = env.resDir / "GameData", kept = env.resDir / "kept";
+  fs::create_directories(kept);
+  for (const char* t : order) fs::rename(tables / (std::string(t) + ".json"), kept / (std::string(t) + ".json"));
+  // With every table missing, start-up stops at the first one in order;
+  // putting that one back moves the stop to the next.
+  for (const char* t : order) {
+    engine::Scene scene;
+    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    EXPECT_EQ(root->StartupError().rfind(std::string("table ") + t + ":", 0), 0u) << t << ": " << root->StartupError();
+    fs::rename(kept / (std::string(t) + ".json"), tables / (std::string(t) + ".json"));
+  }
+}
+
 TEST(AppStartup, ContentFaultStopsStartupWithTheCheckMessages) {
   StartupEnv env;
   KeepSteps keep;

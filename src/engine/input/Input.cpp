@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/input/Raycast.h"
 #include "engine/input/TouchBlocker.h"
@@ -56,15 +58,39 @@ const UIScaler& Scaler() { return S().scaler ? *S().scaler : UIScaler::Main(); }
 
 IPointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<IPointerHandler*>(c) : nullptr; }
 
+// Where a component's touch interfaces lie in it: the byte offsets of its
+// ITouchBlocker and IRaycastable parts, -1 when it is not one. They depend
+// only on its class, so each class is looked up with dynamic_cast once
+// instead of twice per component on every raycast.
+struct Roles {
+  std::ptrdiff_t blocker = -1, raycastable = -1;
+};
+template <class I>
+std::ptrdiff_t OffsetOf(Component* c) {
+  I* i = dynamic_cast<I*>(c);
+  return i ? reinterpret_cast<char*>(i) - reinterpret_cast<char*>(c) : -1;
+}
+const Roles& RolesOf(Component* c) {
+  static std::unordered_map<const std::type_info*, Roles> cache;
+  const std::type_info* type = &typeid(*c);
+  auto it = cache.find(type);
+  if (it == cache.end()) it = cache.emplace(type, Roles{OffsetOf<ITouchBlocker>(c), OffsetOf<IRaycastable>(c)}).first;
+  return it->second;
+}
+template <class I>
+I* At(Component* c, std::ptrdiff_t offset) {
+  return offset < 0 ? nullptr : reinterpret_cast<I*>(reinterpret_cast<char*>(c) + offset);
+}
+
 // Top-most hit in draw order: later hits replace earlier ones.
 void Walk(View* v, Vec2 p, View*& hit) {
   if (!v->ActiveSelf() || v->IsDestroyPending()) return;
   for (auto& c : v->Components()) {
     if (!c->Enabled() || c->IsDestroyPending()) continue;
-    if (auto* b = dynamic_cast<ITouchBlocker*>(c.get()); b && !b->BlocksRaycasts()) return;
+    if (auto* b = At<ITouchBlocker>(c.get(), RolesOf(c.get()).blocker); b && !b->BlocksRaycasts()) return;
   }
   for (auto& c : v->Components()) {
-    auto* r = dynamic_cast<IRaycastable*>(c.get());
+    auto* r = At<IRaycastable>(c.get(), RolesOf(c.get()).raycastable);
     if (r && !c->IsDestroyPending() && r->IsRaycastTarget() && r->HitTest(p)) {
       hit = v;
       break;

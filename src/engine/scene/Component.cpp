@@ -12,6 +12,10 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
+  if (enabled && m_view)
+    m_view->WakeWalks();
+  else
+    View::StructureChanged();
   if (!m_view || !m_view->ActiveInHierarchy()) return;
   if (enabled) {
     Activate();
@@ -24,6 +28,7 @@ void Component::SetEnabled(bool enabled) {
 void Component::Destroy(Component* component) {
   if (!component || component->m_destroyPending) return;
   component->m_destroyPending = true;
+  View::StructureChanged();
   Scene::QueueDestroy(component);
 }
 

@@ -10,6 +10,9 @@
 // - OnDisable()  each time it stops being enabled or its view goes inactive;
 // - OnDestroy()  once, when it (or its view) is destroyed, if Awake ran.
 // Destroy() is deferred to the end of the frame; handles read null after it.
+// The default Update and LateUpdate mark the component when first called, and
+// the frame walks leave it out of that hook from then on (most components
+// have neither), so an override must not call Component::Update itself.
 #include <string>
 
 #include "engine/scene/Object.h"
@@ -36,8 +39,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { m_noUpdate = true; }
+  virtual void LateUpdate() { m_noLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -54,6 +57,8 @@ class Component : public Object {
   bool m_enableCalled = false;  // OnEnable ran and OnDisable has not since
   bool m_started = false;
   bool m_destroyPending = false;
+  bool m_noUpdate = false;      // the class keeps the default Update
+  bool m_noLateUpdate = false;  // ... and LateUpdate
 };
 
 }  // namespace engine

@@ -32,36 +32,67 @@ Scene::~Scene() {
   m_root.reset();
 }
 
-void Scene::Collect(View* v, std::vector<Handle<Component>>& out) {
-  if (!v->ActiveSelf() || v->IsDestroyPending()) return;
-  for (auto& c : v->Components())
-    if (c->Enabled() && !c->IsDestroyPending()) out.emplace_back(c.get());
-  for (auto& ch : v->Children()) Collect(ch.get(), out);
+bool Scene::Collect(View* v, std::vector<Handle<Component>>& out, bool late) {
+  // Skipped views count as quiet: activating one wakes its ancestors.
+  if (!v->ActiveSelf() || v->IsDestroyPending()) return true;
+  bool& mark = late ? v->m_quietLate : v->m_quietUpdate;
+  if (mark) return true;
+  bool quiet = true;
+  for (auto& c : v->Components()) {
+    // For good: the class keeps the default hook (and, for Update, Start has run).
+    if (late ? c->m_noLateUpdate : (c->m_noUpdate && c->m_started)) continue;
+    quiet = false;
+    // Not yet started ones stay listed for LateUpdate: Start comes in the Update walk.
+    if (!c->Enabled() || c->IsDestroyPending()) continue;
+    out.emplace_back(c.get());
+  }
+  for (auto& ch : v->Children()) quiet = Collect(ch.get(), out, late) && quiet;
+  mark = quiet;
+  return quiet;
+}
+
+void Scene::Refresh(Walk& walk, bool late) {
+  if (walk.valid && walk.version == View::StructureVersion()) return;
+  walk.list.clear();
+  Collect(m_root.get(), walk.list, late);
+  walk.version = View::StructureVersion();
+  walk.valid = true;
 }
 
 void Scene::Update() {
-  m_walk.clear();
-  Collect(m_root.get(), m_walk);
-  for (auto& h : m_walk) {
+  Refresh(m_update, false);
+  // While nothing has changed since the list was collected, every entry is
+  // enabled on an active view; after a change each one is checked again.
+  const uint64_t version = m_update.version;
+  bool quieted = false;
+  for (auto& h : m_update.list) {
     Component* c = h.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!c || (View::StructureVersion() != version && !c->IsActiveAndEnabled())) continue;
     if (!c->m_started) {
       c->m_started = true;
       c->Start();
       if (!h || !c->IsActiveAndEnabled()) continue;
     }
+    if (c->m_noUpdate) continue;
     c->Update();
+    quieted |= c->m_noUpdate;
   }
+  // A component found to keep the default Update leaves the list.
+  if (quieted) m_update.valid = false;
 }
 
 void Scene::LateUpdate() {
-  m_walk.clear();
-  Collect(m_root.get(), m_walk);
-  for (auto& h : m_walk) {
+  Refresh(m_late, true);
+  const uint64_t version = m_late.version;
+  bool quieted = false;
+  for (auto& h : m_late.list) {
     Component* c = h.Get();
-    if (c && c->m_started && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (!c || !c->m_started || c->m_noLateUpdate) continue;
+    if (View::StructureVersion() != version && !c->IsActiveAndEnabled()) continue;
+    c->LateUpdate();
+    quieted |= c->m_noLateUpdate;
   }
-  m_walk.clear();
+  if (quieted) m_late.valid = false;
 }
 
 void Scene::QueueDestroy(View* view) { ViewQueue().emplace_back(view); }

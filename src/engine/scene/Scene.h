@@ -40,9 +40,21 @@ class Scene {
   static void QueueDestroy(Component* component);
 
  private:
-  void Collect(View* v, std::vector<Handle<Component>>& out);
+  // The enabled components on active views that the Update (late: the
+  // LateUpdate) walk calls, in tree order. Marks and skips quiet subtrees
+  // (see View::WakeWalks); returns whether v's subtree is quiet.
+  static bool Collect(View* v, std::vector<Handle<Component>>& out, bool late);
+  // A walk's list, kept between frames while View::StructureVersion() stays
+  // what it was when the list was collected.
+  struct Walk {
+    std::vector<Handle<Component>> list;
+    uint64_t version = 0;
+    bool valid = false;
+  };
+  // Collects the list again when the structure has changed since.
+  void Refresh(Walk& walk, bool late);
   std::unique_ptr<View> m_root;
-  std::vector<Handle<Component>> m_walk;
+  Walk m_update, m_late;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ View* View::AddChild(std::unique_ptr<View> child) {
   bool wasActive = raw->ActiveInHierarchy();
   raw->m_parent = this;
   m_children.push_back(std::move(child));
+  raw->WakeWalks();
   bool nowActive = raw->ActiveInHierarchy();
   if (wasActive != nowActive) raw->PropagateActivation(nowActive);
   return raw;
@@ -31,6 +32,7 @@ std::unique_ptr<View> View::DetachFromParent() {
   std::unique_ptr<View> self = std::move(*it);
   siblings.erase(it);
   m_parent = nullptr;
+  StructureChanged();
   return self;
 }
 
@@ -49,6 +51,7 @@ void View::SetParent(View* newParent, bool keepWorldPosition) {
   std::unique_ptr<View> self = DetachFromParent();
   m_parent = newParent;
   newParent->m_children.push_back(std::move(self));
+  WakeWalks();
   if (keepWorldPosition) SetWorldPosition(world);
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActivation(nowActive);
@@ -68,6 +71,7 @@ void View::SetSiblingIndex(int index) {
   int from = SiblingIndex();
   index = std::clamp(index, 0, int(s.size()) - 1);
   if (from == index) return;
+  StructureChanged();
   std::unique_ptr<View> self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + index, std::move(self));
@@ -124,6 +128,10 @@ void View::SetActive(bool active) {
   if (m_activeSelf == active) return;
   bool wasActive = ActiveInHierarchy();
   m_activeSelf = active;
+  if (active)
+    WakeWalks();
+  else
+    StructureChanged();
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -151,15 +159,44 @@ void View::PropagateActivation(bool nowActive) {
   }
 }
 
+void View::WakeWalks() {
+  StructureChanged();
+  for (View* v = this; v; v = v->m_parent) v->m_quietUpdate = v->m_quietLate = false;
+}
+
 void View::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->m_view = this;
   m_components.push_back(std::move(c));
+  WakeWalks();
   if (ActiveInHierarchy()) raw->Activate();
+}
+
+bool View::ResolveParent(engine::Rect& parentRect, Mat4* world) const {
+  constexpr int kMaxDepth = 64;
+  const View* chain[kMaxDepth];
+  int n = 0;
+  for (const View* v = m_parent; v; v = v->m_parent) {
+    if (n == kMaxDepth) return false;
+    chain[n++] = v;
+  }
+  if (n == 0) return false;
+  engine::Rect r;  // the top view's parent: an empty rectangle at the origin
+  Mat4 m;
+  for (int i = n - 1; i >= 0; --i) {
+    const RectTransform& t = chain[i]->m_rect;
+    if (world) m = i == n - 1 ? t.LocalMatrix(r) : m * t.LocalMatrix(r);
+    r = t.LocalRect(r.Size());
+  }
+  parentRect = r;
+  if (world) *world = m;
+  return true;
 }
 
 engine::Rect View::ParentRect() const {
   if (!m_parent) return {};
+  engine::Rect r;
+  if (ResolveParent(r, nullptr)) return r;
   return m_parent->LocalRect();
 }
 
@@ -169,13 +206,23 @@ void View::SetSize(Vec2 size) {
 }
 
 Mat4 View::LocalToWorld() const {
-  Mat4 local = LocalMatrix();
-  return m_parent ? m_parent->LocalToWorld() * local : local;
+  engine::Rect parentRect;
+  Mat4 parentWorld;
+  if (!m_parent) return m_rect.LocalMatrix(parentRect);
+  if (ResolveParent(parentRect, &parentWorld)) return parentWorld * m_rect.LocalMatrix(parentRect);
+  return m_parent->LocalToWorld() * LocalMatrix();
 }
 
 void View::WorldCorners(Vec3 out[4]) const {
-  engine::Rect r = LocalRect();
-  Mat4 m = LocalToWorld();
+  engine::Rect parentRect, r;
+  Mat4 m;
+  if (m_parent && ResolveParent(parentRect, &m)) {
+    r = m_rect.LocalRect(parentRect.Size());
+    m = m * m_rect.LocalMatrix(parentRect);
+  } else {
+    r = LocalRect();
+    m = LocalToWorld();
+  }
   out[0] = m.TransformPoint({r.x, r.y, 0});
   out[1] = m.TransformPoint({r.x, r.y + r.height, 0});
   out[2] = m.TransformPoint({r.x + r.width, r.y + r.height, 0});
@@ -195,6 +242,7 @@ void View::SetWorldPosition(Vec3 position) {
 void View::Destroy(View* view) {
   if (!view || view->m_destroyPending) return;
   view->m_destroyPending = true;
+  StructureChanged();
   Scene::QueueDestroy(view);
 }
 

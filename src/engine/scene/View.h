@@ -56,6 +56,12 @@ class View : public Object {
   bool IsDescendantOf(const View* ancestor) const;
   View* Root();
 
+  // Counts the changes that can alter what the frame walks visit: the tree,
+  // sibling order, active flags, components added, enabled or disabled, and
+  // destruction. The scene keeps its walk lists while it stays the same.
+  static uint64_t StructureVersion() { return s_structureVersion; }
+  static void StructureChanged() { ++s_structureVersion; }
+
   // [SECTION] Active flag
   bool ActiveSelf() const { return m_activeSelf; }
   bool ActiveInHierarchy() const;
@@ -134,6 +140,14 @@ class View : public Object {
   // ActiveInHierarchy from wasActive to its present value.
   void PropagateActivation(bool nowActive);
   std::unique_ptr<View> DetachFromParent();
+  // The parent's local rectangle and, when world is given, the parent's
+  // local-to-world matrix, composed from the top view down in one pass
+  // (the same arithmetic as going up parent by parent). False (nothing set)
+  // for a chain deeper than the pass keeps, or for a top view.
+  bool ResolveParent(engine::Rect& parentRect, Mat4* world) const;
+  // Clears the frame walks' quiet marks of this view and its ancestors: the
+  // subtree may hold a component the walks must call again.
+  void WakeWalks();
 
   template <class T>
   T* FindInChildren(bool includeInactive) const {
@@ -159,6 +173,11 @@ class View : public Object {
   RectTransform m_rect;
   bool m_activeSelf = true;
   bool m_destroyPending = false;
+  // Set by the frame walks: no component of the active subtree will ever
+  // need the Update (LateUpdate) hook, so the walk skips the subtree.
+  bool m_quietUpdate = false;
+  bool m_quietLate = false;
+  static inline uint64_t s_structureVersion = 0;
 };
 
 }  // namespace engine

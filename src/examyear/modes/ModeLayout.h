@@ -29,7 +29,11 @@ class CardCellFit : public engine::Component {
 
  protected:
   void Start() override { Fit(); }
-  void LateUpdate() override { Fit(); }
+  void LateUpdate() override;
+
+ private:
+  // Scales the children to a cell of this size.
+  void Apply(engine::Vec2 size);
 };
 
 namespace ModeLayout {

@@ -65,7 +65,11 @@ RichLabel* AddCaption(View* v) {
 }
 
 float Wrap360(float angle) {
-  float a = std::fmod(angle + 360.0f, 360.0f);
+  // Most cards lie flat or mid-turn: x in [360, 720) gives exactly x - 360,
+  // what fmod gives, without the call.
+  float x = angle + 360.0f;
+  if (x >= 360.0f && x < 720.0f) return x - 360.0f;
+  float a = std::fmod(x, 360.0f);
   return a < 0 ? a + 360.0f : a;
 }
 

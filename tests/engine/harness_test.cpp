@@ -93,6 +93,8 @@ TEST(Harness, ScreenshotSavesTheFrameAtDesignSize) {
   Harness h;
   ASSERT_TRUE(h.Boot());
   Box(h.Root(), "Red", {0, 0, 1080, 960})->GetComponent<Image>()->color = {1, 0, 0, 1};
+  // A translucent layer over the red: the saved frame stays opaque.
+  Box(h.Root(), "Veil", {0, 0, 100, 100})->GetComponent<Image>()->color = {0, 0, 1, 0.3f};
   std::string path = h.Screenshot("harness_screenshot");
   ASSERT_FALSE(path.empty());
   SDL_Surface* s = IMG_Load(path.c_str());
@@ -101,9 +103,12 @@ TEST(Harness, ScreenshotSavesTheFrameAtDesignSize) {
   EXPECT_EQ(s->h, 1920);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   auto px = [&](int x, int y) { return static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4; };
-  EXPECT_EQ(px(10, 1900)[0], 255);  // the lower half (y up) is red
-  EXPECT_EQ(px(10, 1900)[1], 0);
+  EXPECT_EQ(px(500, 1900)[0], 255);  // the lower half (y up) is red
+  EXPECT_EQ(px(500, 1900)[1], 0);
   EXPECT_LT(px(10, 10)[0], 50);
+  EXPECT_GT(px(10, 1900)[2], 50);  // the veil is drawn...
+  EXPECT_EQ(px(10, 1900)[3], 255);  // ...and leaves no see-through pixel
+  EXPECT_EQ(px(10, 10)[3], 255);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(s);
 }

@@ -241,6 +241,12 @@ bool App::Screenshot(const std::string& path) {
     Log::Error("[App.Screenshot] cannot read the frame for \"" + path + "\"");
     return false;
   }
+  // The frame is what a screen shows, which has no transparency: blending
+  // translucent views rounds the target's alpha below 255 in places.
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;  // RGBA32: alpha is the fourth byte
+  }
   bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);
   if (!ok) Log::Error("[App.Screenshot] cannot write \"" + path + "\": " + IMG_GetError());

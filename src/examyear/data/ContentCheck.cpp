@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -180,19 +179,23 @@ class Checker {
   // Ids prefix + four digits, running from 0001 without gaps.
   template <class T>
   void Consecutive(const Datafile<T>& table, const std::string& prefix) {
-    std::set<int> numbers;
+    // seen[n]: the id prefix + n is there (only 1 to the record count matter).
+    std::vector<char> seen(table.Dict.size() + 1, 0);
     for (auto& [id, r] : table.Dict) {
-      bool ok = id.size() == prefix.size() + 4 && id.compare(0, prefix.size(), prefix) == 0 &&
-                std::all_of(id.begin() + static_cast<long>(prefix.size()), id.end(),
-                            [](char c) { return c >= '0' && c <= '9'; });
+      bool ok = id.size() == prefix.size() + 4 && id.compare(0, prefix.size(), prefix) == 0;
+      int n = 0;
+      for (size_t i = prefix.size(); ok && i < id.size(); ++i) {
+        ok = id[i] >= '0' && id[i] <= '9';
+        n = n * 10 + (id[i] - '0');
+      }
       if (!ok) {
         Fail(table.Name(), id, "", "the id is not " + prefix + " followed by four digits");
         continue;
       }
-      numbers.insert(std::stoi(id.substr(prefix.size())));
+      if (static_cast<size_t>(n) < seen.size()) seen[static_cast<size_t>(n)] = 1;
     }
     for (int n = 1; n <= static_cast<int>(table.Dict.size()); ++n)
-      if (!numbers.count(n))
+      if (!seen[static_cast<size_t>(n)])
         Fail(table.Name(), GameMethod::Pad4(prefix, n), "",
              "missing: the ids must run from " + prefix + "0001 without gaps");
   }
@@ -240,10 +243,13 @@ class Checker {
 
   // A resource field: must be given (empty text when unused), and when it
   // is not empty it must be a held resource. `needed` fields must not be empty.
-  template <class T>
-  void ResField(const Datafile<T>& table, const std::string& id, const char* field, const std::string& value,
+  // `position` is the record's place in its table.
+  template <class T, int Field>
+  void ResField(const Datafile<T>& table, size_t position, const std::string& id, const std::string& value,
                 bool needed, bool tutorial) {
-    if (!table.HasField(id, field)) {
+    static_assert(Field >= 0);
+    static constexpr const char* field = json_detail::kFieldNames<T>[Field].data();
+    if (!table.HasFieldAt(position, Field)) {
       Fail(table.Name(), id, field, "is omitted; give the empty text when the rule needs no resource");
       return;
     }
@@ -251,32 +257,47 @@ class Checker {
       if (needed) Fail(table.Name(), id, field, "is empty, but the rule reads it");
       return;
     }
-    if (!Held(value)) {
+    long held = t.res->Dict.index_of(value);
+    if (held < 0) {
       Fail(table.Name(), id, field, "\"" + value + "\" is not a resource id");
       return;
     }
-    if (tutorial && t.res->Dict.index_of(value) >= kTutorialResources)
+    if (tutorial && held >= kTutorialResources)
       Fail(table.Name(), id, field, "\"" + value + "\" is not held in the tutorial (only Res_0001 to Res_0003)");
   }
 
   void Buffs() {
+    static constexpr int a = JsonFieldIndexOf<Data_Buff>("res_a");
+    static constexpr int b_ = JsonFieldIndexOf<Data_Buff>("res_b");
+    static constexpr int c = JsonFieldIndexOf<Data_Buff>("res_c");
+    std::string_view knownRule;  // the last rule name found to be one (records mostly repeat it)
+    size_t position = 0;
     for (auto& [id, b] : t.buff->Dict) {
-      if (!BuffScore::IsRuleName(b.rule)) {
-        Fail(t.buff->Name(), id, "rule", "\"" + b.rule + "\" is not a buff rule");
-        continue;
+      size_t at = position++;
+      if (b.rule.empty() || b.rule != knownRule) {
+        if (!BuffScore::IsRuleName(b.rule)) {
+          Fail(t.buff->Name(), id, "rule", "\"" + b.rule + "\" is not a buff rule");
+          continue;
+        }
+        knownRule = b.rule;
       }
       bool combine = b.rule == "Combine2" || b.rule == "Combine3";
       bool moreThan = b.rule == "MoreThan";
       bool tutorial = b.condition == "tutorial";
-      ResField(*t.buff, id, "res_a", b.res_a, true, tutorial);
-      ResField(*t.buff, id, "res_b", b.res_b, combine || moreThan, tutorial);
-      ResField(*t.buff, id, "res_c", b.res_c, false, tutorial);
+      ResField<Data_Buff, a>(*t.buff, at, id, b.res_a, true, tutorial);
+      ResField<Data_Buff, b_>(*t.buff, at, id, b.res_b, combine || moreThan, tutorial);
+      ResField<Data_Buff, c>(*t.buff, at, id, b.res_c, false, tutorial);
     }
   }
 
   void Effects() {
+    static constexpr int a = JsonFieldIndexOf<Data_Effect>("res_a");
+    static constexpr int b = JsonFieldIndexOf<Data_Effect>("res_b");
+    static constexpr int c = JsonFieldIndexOf<Data_Effect>("res_c");
     const auto& keys = EffectRuleCommander::RuleKeys();
+    size_t position = 0;
     for (auto& [id, e] : t.effect->Dict) {
+      size_t at = position++;
       Template(t.effect->Name(), id, "caption", e.caption);
       if (std::find(keys.begin(), keys.end(), e.rule) == keys.end()) {
         Fail(t.effect->Name(), id, "rule", "\"" + e.rule + "\" is not an effect rule");
@@ -288,9 +309,9 @@ class Checker {
         if (e.res_a.empty()) Fail(t.effect->Name(), id, "res_a", "is empty, but the item rule names its item here");
         continue;
       }
-      ResField(*t.effect, id, "res_a", e.res_a, abc || aOnly, false);
-      ResField(*t.effect, id, "res_b", e.res_b, abc, false);
-      ResField(*t.effect, id, "res_c", e.res_c, abc, false);
+      ResField<Data_Effect, a>(*t.effect, at, id, e.res_a, abc || aOnly, false);
+      ResField<Data_Effect, b>(*t.effect, at, id, e.res_b, abc, false);
+      ResField<Data_Effect, c>(*t.effect, at, id, e.res_c, abc, false);
     }
   }
 
@@ -316,13 +337,46 @@ class Checker {
   }
 
   void Schools() {
-    std::set<std::string> provinces;
-    for (auto& [id, p] : t.province->Dict) provinces.insert(p.name);
-    std::map<int32_t, int> stars;  // schools per star grade
+    // Province names in a small hashed set; star grades in a short list
+    // (there are a handful).
+    std::vector<std::string_view> provinceSlots;
+    size_t mask = 0;
+    bool emptyName = false;  // an empty province name matches schools that give none
+    {
+      size_t n = 16;
+      while (n < t.province->Dict.size() * 2) n *= 2;
+      provinceSlots.assign(n, std::string_view());
+      mask = n - 1;
+      for (auto& [id, p] : t.province->Dict) {
+        if (p.name.empty()) {  // reported by Provinces; in the slots an empty name marks a free one
+          emptyName = true;
+          continue;
+        }
+        size_t s = NameHash(p.name) & mask;
+        while (!provinceSlots[s].empty() && provinceSlots[s] != p.name) s = (s + 1) & mask;
+        provinceSlots[s] = p.name;
+      }
+    }
+    auto isProvince = [&](const std::string& name) {
+      if (name.empty()) return emptyName;
+      for (size_t s = NameHash(name) & mask;; s = (s + 1) & mask) {
+        if (provinceSlots[s].empty()) return false;
+        if (provinceSlots[s] == name) return true;
+      }
+    };
+    // Schools per star grade; the last grade found is kept (records of one
+    // grade mostly follow each other).
+    std::vector<std::pair<int32_t, int>> stars;
+    size_t lastStar = 0;
     for (auto& [id, u] : t.univ->Dict) {
-      ++stars[u.star];
+      if (stars.empty() || stars[lastStar].first != u.star) {
+        auto it = std::find_if(stars.begin(), stars.end(), [&](const auto& e) { return e.first == u.star; });
+        if (it == stars.end()) it = stars.insert(stars.end(), {u.star, 0});
+        lastStar = static_cast<size_t>(it - stars.begin());
+      }
+      ++stars[lastStar].second;
       if (u.name.empty()) Fail(t.univ->Name(), id, "name", "is empty");
-      if (!provinces.count(u.province))
+      if (!isProvince(u.province))
         Fail(t.univ->Name(), id, "province", "\"" + u.province + "\" is not the name of a province");
     }
     // Grades the exam can give: the stars of the ten tiers, and 0 when none matches.
@@ -330,13 +384,20 @@ class Checker {
     for (int i = 1; i <= 10; ++i)
       if (const Data_Rank* r = t.rank->Dict.find(GameMethod::Pad4("Rank_", i))) grades.insert(r->star);
     for (int32_t g : grades) {
-      auto it = stars.find(g);
+      auto it = std::find_if(stars.begin(), stars.end(), [&](const auto& e) { return e.first == g; });
       int n = it == stars.end() ? 0 : it->second;
       if (n < kMinSchoolsPerGrade)
         Fail(t.univ->Name(), "", "star",
              std::to_string(n) + " schools have star " + std::to_string(g) + ", a grade the exam can give; at least " +
                  std::to_string(kMinSchoolsPerGrade) + " are needed");
     }
+  }
+
+  // FNV-1a: province names are a few bytes long.
+  static size_t NameHash(std::string_view s) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 29));
   }
 
   void Tutorial() {

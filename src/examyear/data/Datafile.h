@@ -57,9 +57,7 @@ class Datafile : public IData {
     m_present.clear();
     auto source = [&] { return "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"); };
     // Every record is an object, so the count of '{' bounds the record count.
-    size_t braces = 0;
-    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '{', static_cast<size_t>(text.data() + text.size() - p)))); ++p)
-      ++braces;
+    size_t braces = JsonReader::CountByte(text, '{');
     Dict.reserve(braces);
     m_present.reserve(braces);
     std::string_view id;

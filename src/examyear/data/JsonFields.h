@@ -151,11 +151,13 @@ inline void ReadValue(JsonReader& r, std::optional<std::string>& out) {
   out = std::move(s);
 }
 inline void ReadValue(JsonReader& r, int32_t& out) {
+  if (r.TryReadInt32(out)) return;
   auto k = r.Peek();
   if (k != JsonReader::Kind::Number) WrongType(k, "an integer");
   if (!r.ReadInt32(out)) throw std::runtime_error("expected a 32-bit integer");
 }
 inline void ReadValue(JsonReader& r, bool& out) {
+  if (r.TryReadBool(out)) return;
   auto k = r.Peek();
   if (k != JsonReader::Kind::Bool) WrongType(k, "true or false");
   out = r.ReadBool();
@@ -166,10 +168,11 @@ inline void ReadValue(JsonReader& r, std::vector<std::string>& out) {
   out.clear();
   auto arr = r.BeginArray();
   while (arr.Next()) {
+    std::string& item = out.emplace_back();
+    if (r.TryReadPlainString(item)) continue;
     auto ek = r.Peek();
     if (ek != JsonReader::Kind::String) WrongType(ek, "an array of strings");
-    std::string& item = out.emplace_back();
-    if (!r.TryReadPlainString(item)) r.ReadString(item);
+    r.ReadString(item);
   }
 }
 inline void ReadValue(JsonReader& r, std::map<std::string, bool>& out) {

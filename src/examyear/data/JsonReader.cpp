@@ -49,6 +49,35 @@ const char* JsonReader::SkipSpaceFrom(const char* p, const char* e) {
   return p;
 }
 
+size_t JsonReader::CountByte(std::string_view text, char c) {
+  const char* p = text.data();
+  const char* e = p + text.size();
+  size_t n = 0;
+#if defined(__SSE2__)
+  // Byte counters per lane (a match is -1, subtracted), summed into two
+  // 64-bit totals before a lane can pass 255.
+  const __m128i needle = _mm_set1_epi8(c);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lanes = zero;
+  __m128i totals = zero;
+  int round = 0;
+  while (e - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, needle));
+    p += 16;
+    if (++round == 255) {
+      totals = _mm_add_epi64(totals, _mm_sad_epu8(lanes, zero));
+      lanes = zero;
+      round = 0;
+    }
+  }
+  totals = _mm_add_epi64(totals, _mm_sad_epu8(lanes, zero));
+  n = static_cast<size_t>(_mm_cvtsi128_si64(totals)) + static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(totals, totals)));
+#endif
+  for (; p < e; ++p) n += *p == c;
+  return n;
+}
+
 void JsonReader::Fail(const std::string& message) const {
   int line = 1;
   int column = 1;

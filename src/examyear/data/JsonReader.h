@@ -41,16 +41,20 @@ class JsonSyntaxError : public std::runtime_error {
 // words with the masks of the bytes that count. Compared with the text in
 // three loads instead of a scan of the name and a comparison.
 struct JsonNamePattern {
+  // As constructed, the pattern matches nothing: it asks for a zero byte
+  // where the name's opening quote is.
   uint64_t word[3] = {};
-  uint64_t mask[3] = {};
-  uint32_t size = 0;  // bytes compared; 0 when the name is too long or needs escapes
+  uint64_t mask[3] = {0xFF, 0, 0};
+  uint32_t size = 0;  // bytes compared; 0 (and no match) when the name is too long or needs escapes
 };
 constexpr JsonNamePattern MakeJsonNamePattern(std::string_view name) {
+  JsonNamePattern none;
   JsonNamePattern p;
+  p.mask[0] = 0;
   size_t n = name.size() + 3;
-  if (n > 24) return p;
+  if (n > 24) return none;
   for (char c : name)
-    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return p;
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return none;
   for (size_t i = 0; i < n; ++i) {
     char c = i == 0 ? '"' : i <= name.size() ? name[i - 1] : i == name.size() + 1 ? '"' : ':';
     p.word[i / 8] |= uint64_t{static_cast<unsigned char>(c)} << (8 * (i % 8));
@@ -78,6 +82,8 @@ class JsonReader {
     return static_cast<Kind>(k);
   }
   static const char* KindName(Kind kind);
+  // How often the byte c occurs in the text (sixteen bytes at a time).
+  static size_t CountByte(std::string_view text, char c);
 
   class ObjectScope {
    public:
@@ -148,16 +154,53 @@ class JsonReader {
     }
     ExpectFailed('"');
   }
-  // A string without escapes, read into `out`; false (nothing read) when the
-  // next value is no such string, to be read by the general functions.
+  // Fast paths for a value right at the reader (no whitespace before it, as
+  // after a member name): a string without escapes, true or false, or a
+  // plain integer. False (nothing read) otherwise, so that the general
+  // functions read the value (and report what is wrong with it).
   EXAMYEAR_JSON_INLINE bool TryReadPlainString(std::string& out) {
-    SkipSpace();
     const char* p = m_p;
     if (p >= m_end || *p != '"') return false;
     const char* q = ScanPlain(p + 1);
     if (q >= m_end || *q != '"') return false;
-    out.assign(p + 1, static_cast<size_t>(q - p - 1));
+    // Appended to the cleared string: cheaper than assign's general path
+    // (which must allow for the source overlapping the target), and short
+    // texts stay in the string's own buffer.
+    out.clear();
+    out.append(p + 1, static_cast<size_t>(q - p - 1));
     m_p = q + 1;
+    return true;
+  }
+  EXAMYEAR_JSON_INLINE bool TryReadBool(bool& out) {
+    const char* p = m_p;
+    // The literal and the byte after it, which must end the value.
+    if (m_end - p >= 6) {
+      uint32_t w;
+      std::memcpy(&w, p, 4);
+      if (w == Word4("true") && !kWordByte[static_cast<unsigned char>(p[4])]) {
+        m_p = p + 4;
+        out = true;
+        return true;
+      }
+      if (w == Word4("fals") && p[4] == 'e' && !kWordByte[static_cast<unsigned char>(p[5])]) {
+        m_p = p + 5;
+        out = false;
+        return true;
+      }
+    }
+    return false;
+  }
+  EXAMYEAR_JSON_INLINE bool TryReadInt32(int32_t& out) {
+    // Up to nine digits (no sign, no leading zero, no fraction or exponent)
+    // always fit.
+    const char* p = m_p;
+    if (m_end - p < 11 || *p < '1' || *p > '9') return false;
+    int32_t v = 0;
+    const char* q = p;
+    while (q - p < 9 && *q >= '0' && *q <= '9') v = v * 10 + (*q++ - '0');
+    if (kWordByte[static_cast<unsigned char>(*q)] || *q == '.') return false;
+    m_p = q;
+    out = v;
     return true;
   }
   // A JSON integer (no fraction, no exponent) within 32-bit signed range.
@@ -183,6 +226,22 @@ class JsonReader {
   [[noreturn]] void Fail(const std::string& message) const;
 
  private:
+  static constexpr uint32_t Word4(const char (&w)[5]) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(w[0])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(w[1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(w[2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(w[3])) << 24;
+  }
+  // Bytes that would continue a literal or a number (letters, digits, '+',
+  // '-', '.', and anything beyond ASCII): a value read by a fast path must be
+  // followed by none of them.
+  static constexpr auto kWordByte = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+      t[static_cast<size_t>(c)] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  c == '+' || c == '-' || c == '.' || c == '_' || c >= 0x80;
+    return t;
+  }();
   // The kind of value each first byte starts (kNoValue: none).
   static constexpr uint8_t kNoValue = 0xFF;
   static constexpr auto kKindOf = [] {
@@ -207,6 +266,19 @@ class JsonReader {
     if (m_end - p >= 2 && *p == ' ' && static_cast<unsigned char>(p[1]) > ' ') {
       m_p = p + 1;
       return;
+    }
+    // A line break and an indent of fewer than eight spaces.
+    if (m_end - p >= 9 && *p == '\n') {
+      uint64_t w;
+      std::memcpy(&w, p + 1, 8);
+      uint64_t x = w ^ 0x2020202020202020ull;
+      if (x != 0) {
+        const char* q = p + 1 + static_cast<unsigned>(__builtin_ctzll(x)) / 8;
+        if (static_cast<unsigned char>(*q) > ' ') {
+          m_p = q;
+          return;
+        }
+      }
     }
     m_p = SkipSpaceFrom(p, m_end);
   }
@@ -257,7 +329,7 @@ class JsonReader {
   }
   const char* SkipUtf8Other(const char* p);
   EXAMYEAR_JSON_INLINE bool TryName(const JsonNamePattern& n) {
-    if (n.size == 0 || m_end - m_p < 24) return false;
+    if (m_end - m_p < 24) return false;  // (an unusable pattern never matches: see MakeJsonNamePattern)
     uint64_t w[3];
     std::memcpy(w, m_p, 24);
     uint64_t diff = ((w[0] ^ n.word[0]) & n.mask[0]) | ((w[1] ^ n.word[1]) & n.mask[1]) | ((w[2] ^ n.word[2]) & n.mask[2]);

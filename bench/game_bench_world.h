@@ -78,8 +78,9 @@ struct World {
 
   GameStatus& Status() { return GameData::Status(); }
 
-  // A fresh run: the game screen opened with its reset flag, stepped until
-  // it is current and the first time node is set up. Null when it fails.
+  // A fresh run: the game screen opened with its reset flag and stepped
+  // through the move's wait, so the screen is open and the first time node
+  // set up. Null when it fails.
   Panel_Mode* StartRun(uint32_t seed) {
     engine::Random::Seed(seed);
     examReady = 0;
@@ -88,8 +89,8 @@ struct World {
     Mission_Game* game = MissionDirector::s()->Goto<Mission_Game>();
     if (!game) return nullptr;
     game->ResetGame();
-    for (int i = 0; i < 120 && MissionDirector::CurrentScreen() != game; ++i) h.Step();
-    if (MissionDirector::CurrentScreen() != game || Status().time_index != 1) return nullptr;
+    h.Advance(MissionDirector::MISSION_SMOOTH_TIME + 1.0f / 60.0f);
+    if (MissionDirector::CurrentScreen() != game || game->isReset || Status().time_index != 1) return nullptr;
     engine::View* v = game->GetView()->Find("Panel_Mode");
     return v ? v->GetComponent<Panel_Mode>() : nullptr;
   }

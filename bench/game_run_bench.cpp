@@ -5,6 +5,7 @@
 // first node's set-up) is left out of the time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/time/Time.h"
@@ -21,11 +22,13 @@ void BM_GameRun(benchmark::State& state) {
   }
   GameStatus& s = w.Status();
   uint32_t seed = 1;
-  double frames = 0, taps = 0, picks = 0, gameSeconds = 0, score = 0;
+  double frames = 0, taps = 0, picks = 0, gameSeconds = 0, score = 0, openMs = 0;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const auto open0 = std::chrono::steady_clock::now();
     Panel_Mode* panel = w.StartRun(seed++);
+    openMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - open0).count();
     if (!panel) {
       state.SkipWithError("the game screen did not open a run");
       return;
@@ -66,6 +69,7 @@ void BM_GameRun(benchmark::State& state) {
     state.counters["taps_per_run"] = taps / runs;
     state.counters["picks_per_run"] = picks / runs;
     state.counters["score"] = score / runs;
+    state.counters["open_ms"] = openMs / runs;  // the screen's opening, not timed
     state.counters["runs_per_s"] = benchmark::Counter(double(runs), benchmark::Counter::kIsRate);
   }
 }

@@ -44,7 +44,27 @@ Env& TheEnv() {
   return env;
 }
 
+// The bare read: the 17 files' bytes read the way the service reads them
+// (one open, fstat and read into a string of the file's size), nothing else.
 void BM_ReadTableBytes(benchmark::State& state) {
+  Env& env = TheEnv();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (auto& f : env.files) {
+      std::string text = ResourceManager::ReadTextFile(f);
+      bytes += text.size();
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReadTableBytes)->Unit(benchmark::kMicrosecond);
+
+// The same bytes through std::ifstream into a std::stringstream: the bare
+// read that earlier figures were measured against (slower than the service's
+// own read, so it flattered the ratio).
+void BM_ReadTableBytesStream(benchmark::State& state) {
   Env& env = TheEnv();
   size_t bytes = 0;
   for (auto _ : state) {
@@ -60,22 +80,7 @@ void BM_ReadTableBytes(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ReadTableBytes)->Unit(benchmark::kMicrosecond);
-
-void BM_ReadTableBytesRaw(benchmark::State& state) {
-  Env& env = TheEnv();
-  size_t bytes = 0;
-  for (auto _ : state) {
-    bytes = 0;
-    for (auto& f : env.files) {
-      std::string text = ResourceManager::ReadTextFile(f);
-      bytes += text.size();
-      benchmark::DoNotOptimize(text.data());
-    }
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_ReadTableBytesRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTableBytesStream)->Unit(benchmark::kMicrosecond);
 
 void BM_DataServiceStartup(benchmark::State& state) {
   TheEnv();

@@ -179,3 +179,93 @@ TEST(DataJson, ReaderAgreesWithReferenceOnRandomDocuments) {
     }
   }
 }
+
+namespace {
+// The table's records as JSON again, with the fields the file gave.
+template <class T>
+nlohmann::ordered_json Mapped(const Datafile<T>& t) {
+  nlohmann::ordered_json o = nlohmann::ordered_json::object();
+  for (auto& [id, r] : t.Dict) {
+    o[id] = WriteJsonRecord(r);
+    for (auto name : JsonFieldNames<T>()) o[id]["given " + std::string(name)] = t.HasField(id, name);
+  }
+  return o;
+}
+template <class T>
+void ExpectSameInEveryLayout(const char* table) {
+  Datafile<T> shipped(table);
+  shipped.Load();
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ResourceManager::ReadTextResource(std::string("GameData/") + table));
+  // Compact, widely indented, and with spaces around every ':' and ',' (the
+  // reader's fast paths expect none of these).
+  std::string spaced = doc.dump(1, '\t');
+  for (size_t i = 0; (i = spaced.find("\": ", i)) != std::string::npos; i += 4) spaced.replace(i, 3, "\" : ");
+  for (const std::string& text : {doc.dump(), doc.dump(9), spaced}) {
+    Datafile<T> t(table);
+    t.LoadFromText(text);
+    EXPECT_EQ(Mapped(t), Mapped(shipped)) << table << "\n" << text.substr(0, 200);
+  }
+}
+}  // namespace
+
+TEST(DataJson, RecordsDoNotDependOnTheTextLayout) {
+  ExpectSameInEveryLayout<Data_Surname>("data_surname");
+  ExpectSameInEveryLayout<Data_Province>("data_province");
+  ExpectSameInEveryLayout<Data_Buff>("data_buff");
+  ExpectSameInEveryLayout<Data_TimeNode>("data_timenode");
+  ExpectSameInEveryLayout<UnivCfg_Univ>("univcfg_univ");
+}
+
+TEST(DataJson, ValuesAtTheEdgesOfTheFastPaths) {
+  // Each member stands where the reader's fast paths start, then a second
+  // member follows, so a fast path that takes too much or too little shows.
+  struct Case {
+    std::string member;  // the first member of a Data_Province record
+    int32_t renshu;      // expected renshu_offset (when no error)
+    std::string name;    // expected name
+    const char* error;   // words of the expected error, or nullptr
+  };
+  const Case cases[] = {
+      {R"("renshu_offset": 123456789)", 123456789, "n", nullptr},
+      {R"("renshu_offset": 1234567890)", 1234567890, "n", nullptr},
+      {R"("renshu_offset": 2147483647)", 2147483647, "n", nullptr},
+      {R"("renshu_offset": 0)", 0, "n", nullptr},
+      {R"("renshu_offset": -12)", -12, "n", nullptr},
+      {R"("renshu_offset": 2147483648)", 0, "", "field \"renshu_offset\": expected a 32-bit integer"},
+      {R"("renshu_offset": 12.5)", 0, "", "field \"renshu_offset\": expected a 32-bit integer"},
+      {R"("renshu_offset": 12e1)", 0, "", "field \"renshu_offset\": expected a 32-bit integer"},
+      {R"("renshu_offset": 12x)", 0, "", "JSON syntax error"},
+      {R"("renshu_offset": true)", 0, "", "field \"renshu_offset\": expected an integer, got true/false"},
+      {R"("\u006eame": "x")", 0, "n", nullptr},  // the second "name" wins
+      {R"("nam": "x")", 0, "n", nullptr},
+      {R"("names": "x")", 0, "n", nullptr},
+      {R"("name" : "a\"b", "full_name": "c")", 0, "n", nullptr},
+      {R"("full_name": "a\u0041")", 0, "n", nullptr},
+      {R"("full_name": "a)" "\x01" R"(")", 0, "", "control character inside a string"},
+      {R"("full_name": truex)", 0, "", "field \"full_name\": expected a string, got true/false"},
+  };
+  for (auto& c : cases) {
+    std::string text = "{\"P\": {" + c.member + ",\n    \"name\": \"n\", \"fenshu_offset\": 5}}";
+    Datafile<Data_Province> t("data_province");
+    try {
+      t.LoadFromText(text);
+      EXPECT_EQ(c.error, nullptr) << text;
+      if (c.error) continue;
+      EXPECT_EQ(t.Get("P").renshu_offset, c.renshu) << text;
+      EXPECT_EQ(t.Get("P").name, c.name) << text;
+      EXPECT_EQ(t.Get("P").fenshu_offset, 5) << text;
+    } catch (const DataError& e) {
+      ASSERT_NE(c.error, nullptr) << text << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << text << ": " << e.what();
+    }
+  }
+  Datafile<Data_Province> escaped("data_province");
+  escaped.LoadFromText(R"({"P": {"full_name": "a\"b\u5f20", "name": "x"}})");
+  EXPECT_EQ(escaped.Get("P").full_name, "a\"b张");
+  // Flags right before the end of the text, where a fast path has no room.
+  Datafile<UnivCfg_Univ> flags("univcfg_univ");
+  flags.LoadFromText(R"({"U": {"is_c9": true, "is_985": false}})");
+  EXPECT_TRUE(flags.Get("U").is_c9);
+  EXPECT_FALSE(flags.Get("U").is_985);
+  EXPECT_TRUE(flags.HasField("U", "is_985"));
+}

@@ -25,13 +25,14 @@
 //   at rest (the window open and settled, the target screen shown).
 // - What an opening made: views added to the tree, pictures made into
 //   textures (images whose texture became ready) and lines of text
-//   rasterised (new text-cache entries). A second opening that reuses its instance and
-//   caches makes none.
+//   rasterised (new text-cache entries). A second opening that reuses its
+//   instance and caches makes none.
 // Each iteration builds a fresh world (new App, empty caches); a figure is
 // the median over the iterations, so one preempted frame on the shared
 // machine does not decide it. With SHELL_BENCH_TRACE set every frame of
 // every opening is drawn and printed to stderr (update and draw ms, quads
-// and meshes drawn).
+// and meshes drawn). The benchmark's time is the first opening's slowest
+// frame; the counters carry the figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,7 +52,6 @@
 #include "engine/scene/View.h"
 #include "engine/testing/Harness.h"
 #include "engine/widgets/Image.h"
-#include "engine/widgets/Label.h"
 #include "examyear/app/GameManager.h"
 #include "examyear/app/GamePath.h"
 #include "examyear/app/Project.h"

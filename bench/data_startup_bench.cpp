@@ -2,10 +2,15 @@
 // the save file) beside reading the same files' bytes alone.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
@@ -93,6 +98,93 @@ void BM_DataServiceStartup(benchmark::State& state) {
 }
 BENCHMARK(BM_DataServiceStartup)->Unit(benchmark::kMicrosecond);
 
+
+// The start-up with the tables loaded side by side: the experiment behind
+// the figures in docs/BENCHMARKS.md, kept here because it was not taken into
+// GameData. Each table is read and mapped on one of `threads` threads (the
+// calling one among them, taking tables by an atomic index, the biggest
+// first), then the tables are entered in registration order and the rest of
+// GameData::Init runs as usual.
+struct TableJob {
+  std::unique_ptr<IData> (*load)();
+  void (*enter)(GameManager&, std::unique_ptr<IData>);
+  std::unique_ptr<IData> table;
+  std::exception_ptr error;
+};
+template <class T>
+TableJob Job() {
+  return {[]() -> std::unique_ptr<IData> {
+            auto t = std::make_unique<Datafile<T>>(LowerTypeName<T>());
+            t->Load();
+            return t;
+          },
+          [](GameManager& root, std::unique_ptr<IData> t) {
+            root.AddData(std::unique_ptr<Datafile<T>>(static_cast<Datafile<T>*>(t.release())));
+          },
+          nullptr, nullptr};
+}
+void RegisterDatasSideBySide(GameManager& root, int threads) {
+  TableJob jobs[] = {Job<Audio_BGM>(),    Job<Audio_SE>(),      Job<Data_Vocab>(),    Job<Data_Surname>(),
+                     Job<Data_Profile>(), Job<Data_Province>(), Job<Data_Request>(),  Job<Data_Mode>(),
+                     Job<Data_Res>(),     Job<Data_TimeNode>(), Job<Data_TimeLine>(), Job<Data_Buff>(),
+                     Job<Data_Effect>(),  Job<Data_Task>(),     Job<Data_Rank>(),     Job<UnivCfg_Univ>()};
+  // Universities, buffs, time nodes and effects first: the biggest files.
+  const size_t order[] = {15, 11, 9, 12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 14};
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < std::size(order);) {
+      TableJob& job = jobs[order[k]];
+      try {
+        job.table = job.load();
+      } catch (...) {
+        job.error = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (TableJob& job : jobs) {
+    if (job.error) std::rethrow_exception(job.error);
+    job.enter(root, std::move(job.table));
+  }
+}
+
+// The argument is the number of threads loading the tables; with 1 this is
+// BM_DataServiceStartup through the bench's own loader.
+void BM_DataServiceStartupSideBySide(benchmark::State& state) {
+  TheEnv();
+  int threads = static_cast<int>(state.range(0));
+  GameManager::SetRunStartup(false);
+  for (auto _ : state) {
+    engine::Scene scene;
+    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    DataManager::CheckSavefileDir();
+    RegisterDatasSideBySide(*root, threads);
+    ContentCheck::Report report = ContentCheck::Check(ContentCheck::Tables::FromRegistry(*root));
+    if (!report.Ok()) state.SkipWithError("the content check failed");
+    GameData::RegisterSaves(*root);
+    GameData::Status() = GameStatus{};
+    benchmark::DoNotOptimize(GameData::GetData<UnivCfg_Univ>().Dict.size());
+  }
+  GameManager::SetRunStartup(true);
+}
+BENCHMARK(BM_DataServiceStartupSideBySide)->ArgName("threads")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTablesSideBySide(benchmark::State& state) {
+  TheEnv();
+  int threads = static_cast<int>(state.range(0));
+  GameManager::SetRunStartup(false);
+  for (auto _ : state) {
+    engine::Scene scene;
+    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    RegisterDatasSideBySide(*root, threads);
+    benchmark::DoNotOptimize(root);
+  }
+  GameManager::SetRunStartup(true);
+}
+BENCHMARK(BM_LoadTablesSideBySide)->ArgName("threads")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 // Breakdown of the start-up: the tables alone, the content check alone, the
 // save file alone.

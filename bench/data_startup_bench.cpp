@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
@@ -97,6 +98,24 @@ void BM_DataServiceStartup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DataServiceStartup)->Unit(benchmark::kMicrosecond);
+
+// The same start-up timed from the root's creation to its return, leaving
+// out the scene's tear-down (every record freed), which the loop above pays
+// at the end of each iteration and a real start never does.
+void BM_DataServiceStartupNoTeardown(benchmark::State& state) {
+  TheEnv();
+  for (auto _ : state) {
+    auto scene = std::make_unique<engine::Scene>();
+    auto start = std::chrono::steady_clock::now();
+    GameManager* root = scene->Root()->AddComponent<GameManager>();
+    auto end = std::chrono::steady_clock::now();
+    if (!root->StartupOk()) state.SkipWithError(root->StartupError().c_str());
+    benchmark::DoNotOptimize(GameData::GetData<UnivCfg_Univ>().Dict.size());
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    scene.reset();
+  }
+}
+BENCHMARK(BM_DataServiceStartupNoTeardown)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 
 // The start-up with the tables loaded side by side: the experiment behind

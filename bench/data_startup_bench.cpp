@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "examyear/app/GameData.h"
 #include "examyear/app/GameManager.h"
+#include "examyear/data/AllocatorSetting.h"
 #include "examyear/data/ContentCheck.h"
 #include "examyear/data/DataManager.h"
 #include "examyear/data/ResourceManager.h"
@@ -33,6 +34,9 @@ const char* const kTables[] = {"audio_bgm",     "audio_se",      "data_vocab",  
 
 struct Env {
   Env() {
+    // The program's own allocator setting, as main makes it (unless the
+    // variable below asks for glibc's defaults, for the comparison).
+    if (!std::getenv("EXAMYEAR_BENCH_DEFAULT_MALLOC")) ApplyAllocatorSetting();
     engine::Log::SetQuiet(true);
     fs::path dir = fs::temp_directory_path() / "examyear_bench_data";
     fs::create_directories(dir);

@@ -1,0 +1,14 @@
+#include "examyear/data/AllocatorSetting.h"
+
+#include <cstdlib>  // (defines __GLIBC__ on glibc)
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void ApplyAllocatorSetting() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TOP_PAD, 1024 * 1024);
+#endif
+}

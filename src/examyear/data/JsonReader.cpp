@@ -1,5 +1,6 @@
 #include "examyear/data/JsonReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,11 +56,24 @@ size_t JsonReader::CountByte(std::string_view text, char c) {
   size_t n = 0;
 #if defined(__SSE2__)
   // Byte counters per lane (a match is -1, subtracted), summed into two
-  // 64-bit totals before a lane can pass 255.
+  // 64-bit totals before a lane can pass 255: 64 bytes a round, 63 rounds
+  // at most between sums.
   const __m128i needle = _mm_set1_epi8(c);
   const __m128i zero = _mm_setzero_si128();
   __m128i lanes = zero;
   __m128i totals = zero;
+  while (e - p >= 64) {
+    const char* stop = p + std::min<size_t>(static_cast<size_t>(e - p) / 64, 63) * 64;
+    for (; p < stop; p += 64) {
+      __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle);
+      __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), needle);
+      __m128i c2 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), needle);
+      __m128i d = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), needle);
+      lanes = _mm_sub_epi8(lanes, _mm_add_epi8(_mm_add_epi8(a, b), _mm_add_epi8(c2, d)));
+    }
+    totals = _mm_add_epi64(totals, _mm_sad_epu8(lanes, zero));
+    lanes = zero;
+  }
   int round = 0;
   while (e - p >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

@@ -289,7 +289,29 @@ class JsonReader {
   const char* ScanPlain(const char* p) {
     const char* e = m_end;
     for (;;) {
-      // Eight ASCII bytes at a time while none of them stops the run.
+#if defined(__SSE2__)
+      // Sixteen ASCII bytes at a time while none of them stops the run: a
+      // signed compare with 0x20 finds the control characters and every byte
+      // from 0x80 up (negative) at once.
+      {
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i space = _mm_set1_epi8(0x20);
+        while (e - p >= 16) {
+          __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+          __m128i stop = _mm_or_si128(_mm_cmplt_epi8(v, space),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+          unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stop));
+          if (m != 0) {
+            p += __builtin_ctz(m);
+            goto bytes;
+          }
+          p += 16;
+        }
+      }
+#endif
+      // Eight ASCII bytes at a time while none of them stops the run (the
+      // tail of the text, or all of it without SSE2).
       while (e - p >= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
@@ -305,6 +327,9 @@ class JsonReader {
         }
         p += 8;
       }
+#if defined(__SSE2__)
+    bytes:
+#endif
       // Bytes one by one: ASCII, or a whole UTF-8 sequence.
       for (;;) {
         if (p >= e) return p;

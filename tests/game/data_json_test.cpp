@@ -1,5 +1,6 @@
 // Reading tables and JSON text: order, defaults, strictness, and agreement
 // with a reference JSON library on random documents.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -268,4 +269,65 @@ TEST(DataJson, ValuesAtTheEdgesOfTheFastPaths) {
   EXPECT_TRUE(flags.Get("U").is_c9);
   EXPECT_FALSE(flags.Get("U").is_985);
   EXPECT_TRUE(flags.HasField("U", "is_985"));
+}
+
+TEST(DataJson, StringScanAtEveryPlaceInItsBlocks) {
+  // The string scan takes sixteen (then eight) bytes at a time: put what
+  // stops it at every place in the first blocks, a UTF-8 sequence across a
+  // block edge included, and check the value or the error.
+  struct Piece {
+    std::string text;      // as written inside the string
+    std::string value;     // as read; empty when it is an error
+    const char* error;
+  };
+  const Piece pieces[] = {
+      {"\xE5\xBC\xA0", "\xE5\xBC\xA0", nullptr},          // 张
+      {"\xC3\xA9", "\xC3\xA9", nullptr},                  // é
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", nullptr},  // 😀
+      {"\\n", "\n", nullptr},
+      {"\\u5f20", "\xE5\xBC\xA0", nullptr},
+      {"\x01", "", "control character inside a string"},
+      {"\xFF", "", "invalid UTF-8 inside a string"},
+      {"\xE5\xBC" "a", "", "invalid UTF-8 inside a string"},
+      {"\xED\xA0\x80", "", "invalid UTF-8 inside a string"},  // a surrogate
+  };
+  for (size_t before = 0; before <= 34; ++before) {
+    for (auto& piece : pieces) {
+      for (size_t after : {size_t{0}, size_t{1}, size_t{20}}) {
+        std::string body = std::string(before, 'a') + piece.text + std::string(after, 'b');
+        std::string text = "{\"P\": {\"name\": \"" + body + "\"}}";
+        Datafile<Data_Province> t("data_province");
+        try {
+          t.LoadFromText(text);
+          EXPECT_EQ(piece.error, nullptr) << before << " " << after << " " << piece.text;
+          if (!piece.error) {
+            EXPECT_EQ(t.Get("P").name, std::string(before, 'a') + piece.value + std::string(after, 'b'))
+                << before << " " << after;
+          }
+        } catch (const DataError& e) {
+          ASSERT_NE(piece.error, nullptr) << before << " " << after << ": " << e.what();
+          EXPECT_NE(std::string(e.what()).find(piece.error), std::string::npos) << e.what();
+        }
+      }
+    }
+  }
+  // A text that ends inside a string, at every length.
+  for (size_t n = 0; n <= 34; ++n) {
+    JsonReader r("\"" + std::string(n, 'a'));
+    std::string s;
+    EXPECT_THROW(r.ReadString(s), JsonSyntaxError) << n;
+  }
+}
+
+TEST(DataJson, BraceCountAtEveryLength) {
+  std::mt19937 rng(7);
+  for (size_t n = 0; n <= 4200; n += (n < 300 ? 1 : 97)) {
+    std::string text(n, 'x');
+    for (char& c : text)
+      if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) c = '{';
+    EXPECT_EQ(JsonReader::CountByte(text, '{'), static_cast<size_t>(std::count(text.begin(), text.end(), '{'))) << n;
+  }
+  // More than 255 in the same lane between sums.
+  std::string all(64 * 70 + 5, '{');
+  EXPECT_EQ(JsonReader::CountByte(all, '{'), all.size());
 }

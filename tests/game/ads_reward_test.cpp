@@ -189,7 +189,9 @@ TEST_F(AdWorld, FailedSkippedAndRefusedVideosGrantNothing) {
     EXPECT_EQ(ads->adRewardVideo->GetReady(), c.readyAfter);
     EXPECT_FALSE(Covered());
     EXPECT_FALSE(LoadingShown());
-    if (!c.notice.empty()) EXPECT_EQ(Notices(c.notice), 1);
+    if (!c.notice.empty()) {
+      EXPECT_EQ(Notices(c.notice), 1);
+    }
     EXPECT_EQ(Notices(kRetry), c.retryNotice ? 1 : 0);
     engine::Deferred::CancelAll(ads);  // the waits of this case never end by themselves
     ads->callback = nullptr;

@@ -92,7 +92,7 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   ShellAudio::ResetHooks();
   Panel_Mode::InstallInGameScreen();
   Mission_Game::RegisterLayout();
-  Player p{h};
+  Player p{h, nullptr, {}};
   AdDirector::SetProviderFactory([&p](AdDirector&) {
     auto net = std::make_unique<ScriptedAdProvider>();
     p.net = net.get();

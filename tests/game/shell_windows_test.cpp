@@ -343,7 +343,9 @@ TEST(ShellWindowsPropCard, ShowsEachKindsFace) {
       EXPECT_EQ(card->ref_buffCaptionRich->Text(), c.text);
       EXPECT_TRUE(card->ref_buffCaptionRich->InlineSprite(0)) << "the inline icon is found in its set";
     }
-    if (c.face == Prop_Card::FACE_EFFECT) EXPECT_EQ(card->ref_effectCaptionRich->Text(), c.text);
+    if (c.face == Prop_Card::FACE_EFFECT) {
+      EXPECT_EQ(card->ref_effectCaptionRich->Text(), c.text);
+    }
   }
   // A card missing from its table is reported and leaves the face empty of text.
   card->SetCard(CardModel("Buff_9999", Enum_CardType::BuffCard));

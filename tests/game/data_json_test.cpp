@@ -313,7 +313,8 @@ TEST(DataJson, StringScanAtEveryPlaceInItsBlocks) {
   }
   // A text that ends inside a string, at every length.
   for (size_t n = 0; n <= 34; ++n) {
-    JsonReader r("\"" + std::string(n, 'a'));
+    const std::string text = "\"" + std::string(n, 'a');  // the reader keeps a view of it
+    JsonReader r(text);
     std::string s;
     EXPECT_THROW(r.ReadString(s), JsonSyntaxError) << n;
   }

@@ -72,6 +72,10 @@ class JsonReader {
   enum class Kind { Object, Array, String, Number, Bool, Null, End };
 
   explicit JsonReader(std::string_view text);
+  // The reader keeps a view of the text: a temporary string would be gone
+  // before the first read.
+  explicit JsonReader(std::string&&) = delete;
+  explicit JsonReader(const char* text) : JsonReader(std::string_view(text)) {}
 
   // The kind of the next value (whitespace skipped); End at the end of text.
   EXAMYEAR_JSON_INLINE Kind Peek() {

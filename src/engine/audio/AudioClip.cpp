@@ -49,22 +49,22 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     return clip;
   }
   // Silent mode: read the WAV header and data only for the length.
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &bytes)) {
     Log::Warning("[AudioClip.Load] cannot read " + file.string() + ": " + SDL_GetError());
     return nullptr;
   }
   SDL_FreeWAV(buffer);
-  int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  if (frameBytes <= 0 || spec.freq <= 0) {
+  int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+  if (frameBytes <= 0 || wav.freq <= 0) {
     Log::Warning("[AudioClip.Load] bad format in " + file.string());
     return nullptr;
   }
-  clip->m_frequency = spec.freq;
-  clip->m_channels = spec.channels;
-  clip->m_length = float(double(bytes) / (double(spec.freq) * frameBytes));
+  clip->m_frequency = wav.freq;
+  clip->m_channels = wav.channels;
+  clip->m_length = float(double(bytes) / (double(wav.freq) * frameBytes));
   return clip;
 }
 

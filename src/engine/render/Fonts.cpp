@@ -140,13 +140,13 @@ std::optional<FontFace> AskFontconfig(bool bold) {
   return ok ? std::optional<FontFace>(face) : std::nullopt;
 }
 
-std::optional<FontFace> ParseOverride(const std::string& spec) {
-  if (spec.empty()) return std::nullopt;
-  size_t colon = spec.rfind(':');
-  if (colon != std::string::npos && colon + 1 < spec.size() &&
-      spec.find_first_not_of("0123456789", colon + 1) == std::string::npos)
-    return FontFace{spec.substr(0, colon), std::atol(spec.c_str() + colon + 1)};
-  return FontFace{spec, 0};
+std::optional<FontFace> ParseOverride(const std::string& value) {
+  if (value.empty()) return std::nullopt;
+  size_t colon = value.rfind(':');
+  if (colon != std::string::npos && colon + 1 < value.size() &&
+      value.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+    return FontFace{value.substr(0, colon), std::atol(value.c_str() + colon + 1)};
+  return FontFace{value, 0};
 }
 }  // namespace
 

@@ -1,28 +1,16 @@
 #include "engine/net/CurlLib.h"
 
-#include <SDL.h>
-
-#include <string>
-
 #include "engine/log/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine::net_internal {
 
 const CurlLib* Curl() {
   static const CurlLib* lib = []() -> const CurlLib* {
-    void* so = nullptr;
-    for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"})
-      if ((so = SDL_LoadObject(name))) break;
-    if (!so) {
-      Log::Warning(std::string("[HttpClient] cannot load libcurl: ") + SDL_GetError());
-      return nullptr;
-    }
+    SharedLibrary so({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}, "[HttpClient]", "libcurl");
+    if (!so.IsOpen()) return nullptr;
     static CurlLib c;
-    bool ok = true;
-    auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(so, name));
-      ok = ok && fn;
-    };
+    auto get = [&](auto& fn, const char* name) { so.Get(fn, name); };
     get(c.easy_init, "curl_easy_init");
     get(c.easy_setopt, "curl_easy_setopt");
     get(c.easy_getinfo, "curl_easy_getinfo");
@@ -42,11 +30,7 @@ const CurlLib* Curl() {
     get(c.free, "curl_free");
     decltype(&::curl_global_init) globalInit = nullptr;
     get(globalInit, "curl_global_init");
-    if (!ok) {
-      Log::Warning(std::string("[HttpClient] libcurl lacks an entry point: ") + SDL_GetError());
-      SDL_UnloadObject(so);
-      return nullptr;
-    }
+    if (!so.Complete()) return nullptr;
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       Log::Warning("[HttpClient] libcurl did not initialise");
       return nullptr;

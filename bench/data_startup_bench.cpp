@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/platform/AllocatorSetting.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/GameData.h"
 #include "examyear/app/GameManager.h"
-#include "examyear/data/AllocatorSetting.h"
 #include "examyear/data/ContentCheck.h"
 #include "examyear/data/DataManager.h"
 #include "examyear/data/ResourceManager.h"
@@ -36,7 +36,7 @@ struct Env {
   Env() {
     // The program's own allocator setting, as main makes it (unless the
     // variable below asks for glibc's defaults, for the comparison).
-    if (!std::getenv("EXAMYEAR_BENCH_DEFAULT_MALLOC")) ApplyAllocatorSetting();
+    if (!std::getenv("EXAMYEAR_BENCH_DEFAULT_MALLOC")) engine::ApplyAllocatorSetting();
     engine::Log::SetQuiet(true);
     fs::path dir = fs::temp_directory_path() / "examyear_bench_data";
     fs::create_directories(dir);

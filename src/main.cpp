@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/platform/AllocatorSetting.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/Boot.h"
-#include "examyear/data/AllocatorSetting.h"
 #include "examyear/data/ContentCheck.h"
 #include "examyear/screens/DefaultRun.h"
 #include "examyear/screens/DemoScreen.h"
 #include "examyear/shell/MissionDirector.h"
 
 int main(int argc, char** argv) {
-  ApplyAllocatorSetting();
+  engine::ApplyAllocatorSetting();
   // --check-content is the program's own; the rest are the app's.
   std::vector<char*> args;
   bool demo = false, untilFirstScreen = false;

@@ -1,4 +1,4 @@
-#include "examyear/data/AllocatorSetting.h"
+#include "engine/platform/AllocatorSetting.h"
 
 #include <cstdlib>  // (defines __GLIBC__ on glibc)
 
@@ -6,9 +6,13 @@
 #include <malloc.h>
 #endif
 
+namespace engine {
+
 void ApplyAllocatorSetting() {
 #if defined(__GLIBC__)
   mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
   mallopt(M_TOP_PAD, 1024 * 1024);
 #endif
 }
+
+}  // namespace engine

@@ -8,4 +8,6 @@
 // free a few hundred kilobytes at a time, so the game keeps what it freed
 // (up to 64 MiB) and grows the heap 1 MiB at a time. Large blocks (textures,
 // sounds) still come from mmap and go back when freed.
+namespace engine {
 void ApplyAllocatorSetting();
+}  // namespace engine

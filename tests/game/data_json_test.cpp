@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,68 @@ TEST(DataJson, TableKeepsFileOrderAndDefaults) {
   EXPECT_TRUE(t.HasField("b", "count"));
   EXPECT_FALSE(t.HasField("a", "count"));
   EXPECT_THROW(t.Get("c"), DataError);
+}
+
+// A table's texts live in the table's own block: valid after the file text
+// is gone, decoded, NUL-terminated; copies own their characters and outlive
+// the table; a reload replaces every text.
+TEST(DataJson, TableTextsLiveInTheTableAndCopiesOwnTheirs) {
+  Data_TimeLine copied;
+  Data_Res longCopy;
+  {
+    Datafile<Data_Res> res("data_res");
+    Datafile<Data_TimeLine> lines("data_timeline");
+    res.LoadFromText(std::string(R"({"a": {"name": "高等数学与线性代数", "icon": "x\u00e9\"y", "type_id": ""}})"));
+    lines.LoadFromText(std::string(R"({"l": {"nodes": ["Tnode_0001", "\u5f20", ""]}})"));
+    const Data_Res& a = res.Get("a");
+    EXPECT_EQ(a.name, "高等数学与线性代数");
+    EXPECT_EQ(a.icon, "x\xC3\xA9\"y");
+    EXPECT_TRUE(a.type_id.empty());
+    for (const DataText* t : {&a.name, &a.icon, &a.type_id}) EXPECT_EQ(std::strlen(t->c_str()), t->size());
+    ASSERT_EQ(lines.Get("l").nodes.size(), 3u);
+    EXPECT_EQ(lines.Get("l").nodes[1], "张");
+    copied = lines.Get("l");
+    longCopy = a;
+
+    // Reloading drops the old texts; the new ones read right.
+    res.LoadFromText(std::string(R"({"b": {"name": "英语"}})"));
+    EXPECT_EQ(res.Get("b").name, "英语");
+    EXPECT_FALSE(res.Dict.contains("a"));
+  }
+  EXPECT_EQ(copied.nodes[0], "Tnode_0001");
+  EXPECT_EQ(copied.nodes[1], "张");
+  EXPECT_EQ(longCopy.name, "高等数学与线性代数");
+  EXPECT_EQ(longCopy.icon.c_str()[longCopy.icon.size()], '\0');
+}
+
+// DataText reads like a const std::string, and looks up keys without a copy.
+TEST(DataJson, DataTextBehavesLikeAText) {
+  DataText t = std::string("Res_0002");
+  DataText empty;
+  EXPECT_TRUE(empty.empty());
+  EXPECT_STREQ(empty.c_str(), "");
+  EXPECT_EQ(t, "Res_0002");
+  EXPECT_EQ(std::string("Res_0002"), t);
+  EXPECT_NE(t, DataText("Res_0001"));
+  EXPECT_LT(DataText("Res_0001"), t);
+  EXPECT_EQ("<" + t + ">", "<Res_0002>");
+  EXPECT_EQ(t + std::string("!") + 'x', "Res_0002!x");
+  EXPECT_EQ(t.substr(4), "0002");
+  EXPECT_THROW((void)t.substr(9), std::out_of_range);
+  EXPECT_EQ(t.find('_'), 3u);
+  EXPECT_TRUE(t.starts_with("Res_"));
+  EXPECT_EQ(std::hash<DataText>{}(t), std::hash<std::string>{}("Res_0002"));
+
+  DataText moved = std::move(t);
+  EXPECT_EQ(moved, "Res_0002");
+  EXPECT_TRUE(t.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
+  moved = moved;           // self-assignment keeps the text
+  EXPECT_EQ(moved, "Res_0002");
+
+  OrderedMap<std::string, int> held{{"Res_0001", 1}, {"Res_0002", 2}};
+  EXPECT_EQ(*held.find(moved), 2);
+  EXPECT_EQ(held.index_of(std::string_view("Res_0001")), 0);
+  EXPECT_THROW(held.at(DataText("Res_0009")), std::out_of_range);
 }
 
 TEST(DataJson, TableFaultsNameTableRecordAndField) {

@@ -196,11 +196,11 @@ TEST(GamePanelsTask, OfferTakeCountRewardAndOfferAgain) {
   EXPECT_EQ(run.Panel()->ref_awardText.Get()->Text(), std::to_string(r.award_score));
   w.h.Advance(0.5f);
 
-  GameMethod::AddRes(r.cond_resID, 1, true);
+  GameMethod::AddRes(r.cond_resID.str(), 1, true);
   GameMethod::AddRes(r.cond_resID == "Res_0001" ? "Res_0002" : "Res_0001", 1, true);  // not counted
   EXPECT_EQ(run.Panel()->ref_condProgText.Get()->Text(), "1/" + need);
   // One gain larger than what is missing completes the task at once.
-  GameMethod::AddRes(r.cond_resID, r.cond_resCount + 1, true);
+  GameMethod::AddRes(r.cond_resID.str(), r.cond_resCount + 1, true);
   EXPECT_EQ(s.attachedScore, r.award_score);
   EXPECT_EQ(s.finishTaskCount, 1);
   EXPECT_EQ(s.currentTask.taskID, "");
@@ -216,14 +216,14 @@ TEST(GamePanelsTask, GainsBetweenTheRewardAndTheNextChoicePayNothing) {
   run.Plan()->OnSelectedTask(0);
   GameStatus& s = w.Status();
   const Data_Task& r = GameData::GetData<Data_Task>(s.currentTask.taskID);
-  GameMethod::AddRes(r.cond_resID, r.cond_resCount, true);  // done and paid
+  GameMethod::AddRes(r.cond_resID.str(), r.cond_resCount, true);  // done and paid
   ASSERT_EQ(s.finishTaskCount, 1);
   ASSERT_TRUE(run.Plan()->windowState);
 
   // Before the choice, a second card of the same resource (the record still
   // names it) must neither mark the empty task done nor pay an award.
-  GameMethod::AddRes(r.cond_resID, 1, true);
-  GameMethod::AddRes(r.cond_resID, 1, true);
+  GameMethod::AddRes(r.cond_resID.str(), 1, true);
+  GameMethod::AddRes(r.cond_resID.str(), 1, true);
   EXPECT_FALSE(s.currentTask.isDone);
   EXPECT_EQ(s.finishTaskCount, 1);
   EXPECT_EQ(s.attachedScore, r.award_score);

@@ -30,8 +30,8 @@ Data_Buff Buff(const char* rule, const char* a, const char* b, const char* c, in
 // The combine rule as a list of steps on a copy of the held counts.
 int32_t CombineByCopy(const GameStatus& s, const Data_Buff& b) {
   auto copy = s.currentReses;
-  std::vector<std::string> listed = {b.res_a, b.res_b};
-  if (!b.res_c.empty()) listed.push_back(b.res_c);
+  std::vector<std::string> listed = {b.res_a.str(), b.res_b.str()};
+  if (!b.res_c.empty()) listed.push_back(b.res_c.str());
   for (int32_t done = 0; done < BuffScore::COMBINE_LIMIT; ++done) {
     for (auto& id : listed) {
       int32_t& v = copy.at(id);

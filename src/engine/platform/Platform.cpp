@@ -126,6 +126,9 @@ bool Exists(const std::string& path) {
 
 bool CreateFolder(const std::string& path, std::string* error) {
   if (path.empty()) return Fail(error, "cannot create a folder with an empty name");
+  // Nearly always the folder is there already: one look-up answers that.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (std::filesystem::is_directory(path)) return true;

@@ -30,7 +30,7 @@ class GameData : public Manager<GameData> {
   }
   // The record `id` of table T; throws DataError when it is missing.
   template <class T>
-  static const T& GetData(const std::string& id) {
+  static const T& GetData(std::string_view id) {
     return Root().FindData<T>().Get(id);
   }
   template <class T>

@@ -108,7 +108,7 @@ class Checker {
   void Fail(const std::string& table, const std::string& id, const std::string& field, const std::string& message) {
     m_report.issues.push_back({table, id, field, message});
   }
-  bool Held(const std::string& id) const { return t.res->Dict.contains(id); }
+  bool Held(std::string_view id) const { return t.res->Dict.contains(id); }
 
   void Audio() {
     for (auto key : AudioKeys::Music) {
@@ -123,7 +123,7 @@ class Checker {
     }
   }
 
-  void Template(const std::string& table, const std::string& id, const std::string& field, const std::string& text) {
+  void Template(const std::string& table, const std::string& id, const std::string& field, std::string_view text) {
     std::string fault = GameMethod::CheckCardTextTemplate(text);
     if (!fault.empty()) Fail(table, id, field, "card-text template: " + fault);
   }
@@ -228,7 +228,7 @@ class Checker {
         Fail(t.surname->Name(), "Sur_0002", "content", "\"" + key + "\" is not a timeline");
         continue;
       }
-      if (line->nodes.empty()) Fail(t.timeline->Name(), key, "nodes", "the timeline has no node");
+      if (line->nodes.empty()) Fail(t.timeline->Name(), key.str(), "nodes", "the timeline has no node");
       covered += static_cast<long>(line->nodes.size());
     }
     long nodes = static_cast<long>(t.timenode->Dict.size());
@@ -245,7 +245,7 @@ class Checker {
   // is not empty it must be a held resource. `needed` fields must not be empty.
   // `position` is the record's place in its table.
   template <class T, int Field>
-  void ResField(const Datafile<T>& table, size_t position, const std::string& id, const std::string& value,
+  void ResField(const Datafile<T>& table, size_t position, const std::string& id, std::string_view value,
                 bool needed, bool tutorial) {
     static_assert(Field >= 0);
     static constexpr const char* field = json_detail::kFieldNames<T>[Field].data();
@@ -259,11 +259,11 @@ class Checker {
     }
     long held = t.res->Dict.index_of(value);
     if (held < 0) {
-      Fail(table.Name(), id, field, "\"" + value + "\" is not a resource id");
+      Fail(table.Name(), id, field, "\"" + std::string(value) + "\" is not a resource id");
       return;
     }
     if (tutorial && held >= kTutorialResources)
-      Fail(table.Name(), id, field, "\"" + value + "\" is not held in the tutorial (only Res_0001 to Res_0003)");
+      Fail(table.Name(), id, field, "\"" + std::string(value) + "\" is not held in the tutorial (only Res_0001 to Res_0003)");
   }
 
   void Buffs() {
@@ -357,7 +357,7 @@ class Checker {
         provinceSlots[s] = p.name;
       }
     }
-    auto isProvince = [&](const std::string& name) {
+    auto isProvince = [&](std::string_view name) {
       if (name.empty()) return emptyName;
       for (size_t s = NameHash(name) & mask;; s = (s + 1) & mask) {
         if (provinceSlots[s].empty()) return false;

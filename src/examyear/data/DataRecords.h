@@ -2,7 +2,8 @@
 // The record types of the data tables. Records are plain, read-only values:
 // a text the file omits is empty, an integer 0, a flag false. Fields are
 // spelled as the tables spell them, in declaration order; `TypeName` is the
-// record type's name, whose lower-case form names the table file.
+// record type's name, whose lower-case form names the table file. Texts are
+// DataText: a loaded table keeps them in one block of its own.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,9 +18,9 @@ struct DataObject {};
 // Music: id = the music key that the audio service plays.
 struct Audio_BGM : DataObject {
   static constexpr std::string_view TypeName = "Audio_BGM";
-  std::string file;
-  std::string name;
-  std::string description;
+  DataText file;
+  DataText name;
+  DataText description;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("file", &Audio_BGM::file),
                            JsonField("name", &Audio_BGM::name),
@@ -30,9 +31,9 @@ struct Audio_BGM : DataObject {
 // Sound effects: id = the sound key that the audio service plays.
 struct Audio_SE : DataObject {
   static constexpr std::string_view TypeName = "Audio_SE";
-  std::string file;
-  std::string name;
-  std::string description;
+  DataText file;
+  DataText name;
+  DataText description;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("file", &Audio_SE::file),
                            JsonField("name", &Audio_SE::name),
@@ -43,8 +44,8 @@ struct Audio_SE : DataObject {
 // Display vocabulary: id = a vocabulary key (mode captions, buff rule templates).
 struct Data_Vocab : DataObject {
   static constexpr std::string_view TypeName = "Data_Vocab";
-  std::string text;
-  std::string attached;
+  DataText text;
+  DataText attached;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("text", &Data_Vocab::text),
                            JsonField("attached", &Data_Vocab::attached));
@@ -54,8 +55,8 @@ struct Data_Vocab : DataObject {
 // Lists of text: id = a list key ("Sur_0001" surnames, "Sur_0002" timelines, "Sur_0003" given names).
 struct Data_Surname : DataObject {
   static constexpr std::string_view TypeName = "Data_Surname";
-  std::string file;
-  std::vector<std::string> content;
+  DataText file;
+  std::vector<DataText> content;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("file", &Data_Surname::file),
                            JsonField("content", &Data_Surname::content));
@@ -65,8 +66,8 @@ struct Data_Surname : DataObject {
 // Avatars: id = avatar id.
 struct Data_Profile : DataObject {
   static constexpr std::string_view TypeName = "Data_Profile";
-  std::string name;
-  std::string file;
+  DataText name;
+  DataText file;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("name", &Data_Profile::name),
                            JsonField("file", &Data_Profile::file));
@@ -76,8 +77,8 @@ struct Data_Profile : DataObject {
 // Exam provinces: id = province id (the run's region).
 struct Data_Province : DataObject {
   static constexpr std::string_view TypeName = "Data_Province";
-  std::string name;
-  std::string full_name;
+  DataText name;
+  DataText full_name;
   int32_t renshu_offset = 0;
   int32_t fenshu_offset = 0;
   static constexpr auto Fields() {
@@ -91,17 +92,17 @@ struct Data_Province : DataObject {
 // Web request configuration: id = request id ("Req_0002" region, "Req_0003" time).
 struct Data_Request : DataObject {
   static constexpr std::string_view TypeName = "Data_Request";
-  std::string key;
-  std::string lookup1;
-  std::string lookup2;
-  std::string lookup3;
-  std::string lookup4;
-  std::string lookup5;
-  std::string url1;
-  std::string url2;
-  std::string url3;
-  std::string url4;
-  std::string url5;
+  DataText key;
+  DataText lookup1;
+  DataText lookup2;
+  DataText lookup3;
+  DataText lookup4;
+  DataText lookup5;
+  DataText url1;
+  DataText url2;
+  DataText url3;
+  DataText url4;
+  DataText url5;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("key", &Data_Request::key),
                            JsonField("lookup1", &Data_Request::lookup1),
@@ -122,8 +123,8 @@ struct Data_Mode : DataObject {
   static constexpr std::string_view TypeName = "Data_Mode";
   int32_t cardCount = 0;
   int32_t adCount = 0;
-  std::string name;
-  std::string caption;
+  DataText name;
+  DataText caption;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("cardCount", &Data_Mode::cardCount),
                            JsonField("adCount", &Data_Mode::adCount),
@@ -135,13 +136,13 @@ struct Data_Mode : DataObject {
 // Resources: id = "Res_" + four digits, consecutive from 0001.
 struct Data_Res : DataObject {
   static constexpr std::string_view TypeName = "Data_Res";
-  std::string mode1;
-  std::string mode2;
-  std::string name;
-  std::string type_id;
+  DataText mode1;
+  DataText mode2;
+  DataText name;
+  DataText type_id;
   int32_t count = 0;
-  std::string icon;
-  std::string picture;
+  DataText icon;
+  DataText picture;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("mode1", &Data_Res::mode1),
                            JsonField("mode2", &Data_Res::mode2),
@@ -156,10 +157,10 @@ struct Data_Res : DataObject {
 // Time nodes: id = "Tnode_" + four digits, consecutive from 0001; the tutorial's follow from 0049.
 struct Data_TimeNode : DataObject {
   static constexpr std::string_view TypeName = "Data_TimeNode";
-  std::string icon;
-  std::string mode;
-  std::string label;
-  std::string content;
+  DataText icon;
+  DataText mode;
+  DataText label;
+  DataText content;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("icon", &Data_TimeNode::icon),
                            JsonField("mode", &Data_TimeNode::mode),
@@ -171,7 +172,7 @@ struct Data_TimeNode : DataObject {
 // Timeline segments: only the length of `nodes` is read.
 struct Data_TimeLine : DataObject {
   static constexpr std::string_view TypeName = "Data_TimeLine";
-  std::vector<std::string> nodes;
+  std::vector<DataText> nodes;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("nodes", &Data_TimeLine::nodes));
   }
@@ -180,15 +181,15 @@ struct Data_TimeLine : DataObject {
 // Buff cards: `rule` names an Enum_RuleBuff value and the vocabulary key of the card text.
 struct Data_Buff : DataObject {
   static constexpr std::string_view TypeName = "Data_Buff";
-  std::string rule;
-  std::string condition;
-  std::string res_a;
-  std::string res_b;
-  std::string res_c;
+  DataText rule;
+  DataText condition;
+  DataText res_a;
+  DataText res_b;
+  DataText res_c;
   int32_t value_x = 0;
   int32_t value_y = 0;
   int32_t value_z = 0;
-  std::string caption;
+  DataText caption;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("rule", &Data_Buff::rule),
                            JsonField("condition", &Data_Buff::condition),
@@ -206,14 +207,14 @@ struct Data_Buff : DataObject {
 struct Data_Effect : DataObject {
   static constexpr std::string_view TypeName = "Data_Effect";
   int32_t cost = 0;
-  std::string rule;
-  std::string res_a;
-  std::string res_b;
-  std::string res_c;
+  DataText rule;
+  DataText res_a;
+  DataText res_b;
+  DataText res_c;
   int32_t value_x = 0;
   int32_t value_y = 0;
   int32_t value_z = 0;
-  std::string caption;
+  DataText caption;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("cost", &Data_Effect::cost),
                            JsonField("rule", &Data_Effect::rule),
@@ -230,9 +231,9 @@ struct Data_Effect : DataObject {
 // Tasks: collect `cond_resCount` cards of `cond_resID` for `award_score`.
 struct Data_Task : DataObject {
   static constexpr std::string_view TypeName = "Data_Task";
-  std::string title;
-  std::string cond_caption;
-  std::string cond_resID;
+  DataText title;
+  DataText cond_caption;
+  DataText cond_resID;
   int32_t cond_resCount = 0;
   int32_t cond_time = 0;
   int32_t award_score = 0;
@@ -249,11 +250,11 @@ struct Data_Task : DataObject {
 // Score bands and admission lines: id = "Rank_" + four digits.
 struct Data_Rank : DataObject {
   static constexpr std::string_view TypeName = "Data_Rank";
-  std::string name;
+  DataText name;
   int32_t star = 0;
   int32_t min = 0;
   int32_t max = 0;
-  std::string bg_type;
+  DataText bg_type;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("name", &Data_Rank::name),
                            JsonField("star", &Data_Rank::star),
@@ -266,9 +267,9 @@ struct Data_Rank : DataObject {
 // Schools: offered when `star` equals the run's grade.
 struct UnivCfg_Univ : DataObject {
   static constexpr std::string_view TypeName = "UnivCfg_Univ";
-  std::string name;
-  std::string province;
-  std::string city;
+  DataText name;
+  DataText province;
+  DataText city;
   int32_t star = 0;
   bool is_priv = false;
   bool is_c9 = false;
@@ -295,9 +296,9 @@ struct UnivCfg_Univ : DataObject {
 // Declared record formats that have no table and are never loaded.
 struct Data_Achievement : DataObject {
   static constexpr std::string_view TypeName = "Data_Achievement";
-  std::string title;
-  std::string picture;
-  std::string caption;
+  DataText title;
+  DataText picture;
+  DataText caption;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("title", &Data_Achievement::title),
                            JsonField("picture", &Data_Achievement::picture),
@@ -307,14 +308,14 @@ struct Data_Achievement : DataObject {
 
 struct Data_Happen : DataObject {
   static constexpr std::string_view TypeName = "Data_Happen";
-  std::string buff_id;
+  DataText buff_id;
   int32_t buff_value = 0;
-  std::string res_id;
+  DataText res_id;
   int32_t ref_value = 0;
-  std::string title;
-  std::string caption;
-  std::string yes;
-  std::string no;
+  DataText title;
+  DataText caption;
+  DataText yes;
+  DataText no;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("buff_id", &Data_Happen::buff_id),
                            JsonField("buff_value", &Data_Happen::buff_value),
@@ -329,8 +330,8 @@ struct Data_Happen : DataObject {
 
 struct Data_Item : DataObject {
   static constexpr std::string_view TypeName = "Data_Item";
-  std::string name;
-  std::string caption;
+  DataText name;
+  DataText caption;
   int32_t ad = 0;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("name", &Data_Item::name),
@@ -341,9 +342,9 @@ struct Data_Item : DataObject {
 
 struct Data_School : DataObject {
   static constexpr std::string_view TypeName = "Data_School";
-  std::string icon;
-  std::string name;
-  std::string rank;
+  DataText icon;
+  DataText name;
+  DataText rank;
   static constexpr auto Fields() {
     return std::make_tuple(JsonField("icon", &Data_School::icon),
                            JsonField("name", &Data_School::name),

@@ -27,6 +27,9 @@ class IData {
 
 template <class T>
 class Datafile : public IData {
+  // Declared before Dict: the records, which point into it, go first.
+  DataTextBlock m_texts;
+
  public:
   explicit Datafile(std::string name) {
     if (name.empty())
@@ -55,6 +58,8 @@ class Datafile : public IData {
   Datafile& LoadFromText(std::string_view text, std::string_view where = {}) {
     Dict.clear();
     m_present.clear();
+    // Every text of the table goes into one block (see DataText).
+    m_texts.Reset(text.size() + 1);
     auto source = [&] { return "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"); };
     // Every record is an object, so the count of '{' bounds the record count.
     size_t braces = JsonReader::CountByte(text, '{');
@@ -64,6 +69,7 @@ class Datafile : public IData {
     std::string idScratch;
     try {
       JsonReader r(text);
+      r.SetTextBlock(&m_texts);
       auto k = r.Peek();
       if (k != JsonReader::Kind::Object)
         throw DataError(source() + ": expected an object of records, got " + JsonReader::KindName(k));
@@ -93,13 +99,13 @@ class Datafile : public IData {
   }
 
   // The record `id`; throws DataError naming the table when it is missing.
-  const T& Get(const std::string& id) const {
+  const T& Get(std::string_view id) const {
     if (const T* r = Dict.find(id)) return *r;
-    throw DataError("table " + m_name + " has no record \"" + id + "\"");
+    throw DataError("table " + m_name + " has no record \"" + std::string(id) + "\"");
   }
   // Whether the file gave the field for the record (omitted fields read as
   // defaults; the content check tells the two apart where it matters).
-  bool HasField(const std::string& id, std::string_view field) const {
+  bool HasField(std::string_view id, std::string_view field) const {
     long i = Dict.index_of(id);
     int f = JsonFieldIndex<T>(field);
     if (i < 0 || f < 0 || static_cast<size_t>(i) >= m_present.size()) return false;

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "examyear/data/DataText.h"
 #include "examyear/data/JsonReader.h"
 #include "examyear/data/OrderedMap.h"
 
@@ -140,6 +141,44 @@ inline void ReadValue(JsonReader& r, std::string& out) {
   if (k != JsonReader::Kind::String) WrongType(k, "a string");
   r.ReadString(out);
 }
+// A table's text: kept in the reader's text block when it has one.
+inline DataText KeepText(JsonReader& r, std::string_view s) {
+  DataTextBlock* block = r.TextBlock();
+  return block ? block->Add(s) : DataText(s);
+}
+inline void ReadValue(JsonReader& r, DataText& out) {
+  std::string_view s;
+  if (!r.TryReadPlainStringView(s)) {
+    auto k = r.Peek();
+    if (k == JsonReader::Kind::Null) {
+      r.ReadNull();
+      out = DataText();
+      return;
+    }
+    if (k != JsonReader::Kind::String) WrongType(k, "a string");
+    std::string scratch;
+    s = r.ReadStringView(scratch);
+    out = KeepText(r, s);
+    return;
+  }
+  out = KeepText(r, s);
+}
+inline void ReadValue(JsonReader& r, std::vector<DataText>& out) {
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Array) WrongType(k, "an array of strings");
+  out.clear();
+  std::string scratch;
+  auto arr = r.BeginArray();
+  while (arr.Next()) {
+    std::string_view s;
+    if (!r.TryReadPlainStringView(s)) {
+      auto ek = r.Peek();
+      if (ek != JsonReader::Kind::String) WrongType(ek, "an array of strings");
+      s = r.ReadStringView(scratch);
+    }
+    out.push_back(KeepText(r, s));
+  }
+}
 inline void ReadValue(JsonReader& r, std::optional<std::string>& out) {
   if (r.Peek() == JsonReader::Kind::Null) {
     r.ReadNull();
@@ -241,6 +280,12 @@ uint64_t ReadJsonRecord(JsonReader& r, T& out) {
 // [SECTION] Writing values (the save file and SaveJson)
 namespace json_detail {
 inline nlohmann::ordered_json ToJsonValue(const std::string& v) { return v; }
+inline nlohmann::ordered_json ToJsonValue(const DataText& v) { return v.str(); }
+inline nlohmann::ordered_json ToJsonValue(const std::vector<DataText>& v) {
+  nlohmann::ordered_json a = nlohmann::ordered_json::array();
+  for (const DataText& t : v) a.push_back(t.str());
+  return a;
+}
 inline nlohmann::ordered_json ToJsonValue(const std::optional<std::string>& v) {
   return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }

@@ -26,6 +26,8 @@
 #include <emmintrin.h>
 #endif
 
+class DataTextBlock;
+
 #define EXAMYEAR_JSON_INLINE inline __attribute__((always_inline))
 
 class JsonSyntaxError : public std::runtime_error {
@@ -162,6 +164,15 @@ class JsonReader {
   // after a member name): a string without escapes, true or false, or a
   // plain integer. False (nothing read) otherwise, so that the general
   // functions read the value (and report what is wrong with it).
+  EXAMYEAR_JSON_INLINE bool TryReadPlainStringView(std::string_view& out) {
+    const char* p = m_p;
+    if (p >= m_end || *p != '"') return false;
+    const char* q = ScanPlain(p + 1);
+    if (q >= m_end || *q != '"') return false;
+    out = std::string_view(p + 1, static_cast<size_t>(q - p - 1));
+    m_p = q + 1;
+    return true;
+  }
   EXAMYEAR_JSON_INLINE bool TryReadPlainString(std::string& out) {
     const char* p = m_p;
     if (p >= m_end || *p != '"') return false;
@@ -228,6 +239,11 @@ class JsonReader {
   void ExpectEnd();
 
   [[noreturn]] void Fail(const std::string& message) const;
+
+  // Where the texts read into DataText fields are kept: a table's block, or
+  // none (each text then owns a copy).
+  void SetTextBlock(DataTextBlock* block) { m_textBlock = block; }
+  DataTextBlock* TextBlock() const { return m_textBlock; }
 
  private:
   static constexpr uint32_t Word4(const char (&w)[5]) {
@@ -403,4 +419,5 @@ class JsonReader {
   const char* m_begin;
   const char* m_p;
   const char* m_end;
+  DataTextBlock* m_textBlock = nullptr;
 };

@@ -24,6 +24,10 @@ template <class K, class V>
 class OrderedMap {
  public:
   using value_type = std::pair<K, V>;
+  // Look-ups of a text key take any text (a string, a view, a table's
+  // DataText, a literal) without making a std::string of it; a text hashes
+  // the same as its std::string.
+  using LookupKey = std::conditional_t<std::is_same_v<K, std::string>, std::string_view, const K&>;
   using iterator = typename std::vector<value_type>::iterator;
   using const_iterator = typename std::vector<value_type>::const_iterator;
 
@@ -48,25 +52,25 @@ class OrderedMap {
   const_iterator begin() const { return m_items.begin(); }
   const_iterator end() const { return m_items.end(); }
 
-  bool contains(const K& key) const { return Position(key) >= 0; }
-  size_t count(const K& key) const { return contains(key) ? 1 : 0; }
+  bool contains(LookupKey key) const { return Position(key) >= 0; }
+  size_t count(LookupKey key) const { return contains(key) ? 1 : 0; }
 
-  const V* find(const K& key) const {
+  const V* find(LookupKey key) const {
     long i = Position(key);
     return i < 0 ? nullptr : &m_items[static_cast<size_t>(i)].second;
   }
-  V* find(const K& key) {
+  V* find(LookupKey key) {
     long i = Position(key);
     return i < 0 ? nullptr : &m_items[static_cast<size_t>(i)].second;
   }
   // Position of the key in insertion order, or -1.
-  long index_of(const K& key) const { return Position(key); }
+  long index_of(LookupKey key) const { return Position(key); }
 
-  const V& at(const K& key) const {
+  const V& at(LookupKey key) const {
     if (const V* v = find(key)) return *v;
     throw std::out_of_range(MissingKey(key));
   }
-  V& at(const K& key) {
+  V& at(LookupKey key) {
     if (V* v = find(key)) return *v;
     throw std::out_of_range(MissingKey(key));
   }
@@ -106,7 +110,7 @@ class OrderedMap {
     else
       Append(h, key, std::move(value));
   }
-  bool erase(const K& key) {
+  bool erase(LookupKey key) {
     long i = Position(key);
     if (i < 0) return false;
     m_items.erase(m_items.begin() + i);
@@ -121,6 +125,7 @@ class OrderedMap {
   // of the key's hash in its high half, so most probes compare no keys.
   static constexpr uint64_t kEmpty = 0;
   static size_t Hash(const K& key) { return std::hash<K>{}(key); }
+  static size_t LookupHash(LookupKey key) { return std::hash<std::remove_cvref_t<LookupKey>>{}(key); }
   static uint32_t Tag(size_t h) { return static_cast<uint32_t>(static_cast<uint64_t>(h) >> 32) | 1u; }
   static size_t SlotCountFor(size_t n) {
     size_t c = 8;
@@ -142,7 +147,7 @@ class OrderedMap {
       }
     }
   }
-  long Position(const K& key) const { return m_slots.empty() ? -1 : Position(key, Hash(key)); }
+  long Position(LookupKey key) const { return m_slots.empty() ? -1 : Position(key, LookupHash(key)); }
 
   void Place(size_t h, size_t position) {
     size_t mask = m_slots.size() - 1;
@@ -161,8 +166,8 @@ class OrderedMap {
     Place(h, m_items.size() - 1);
     return m_items.back().second;
   }
-  static std::string MissingKey(const K& key) {
-    if constexpr (std::is_convertible_v<const K&, std::string>)
+  static std::string MissingKey(LookupKey key) {
+    if constexpr (std::is_same_v<K, std::string>)
       return "no entry \"" + std::string(key) + "\"";
     else
       return "no such entry";

@@ -21,10 +21,12 @@ bool UsableResourcePath(std::string_view path) {
   return true;
 }
 
-std::string JoinRoot(const std::filesystem::path& root, std::string_view relative) {
-  std::string s = root.native();
+std::string JoinRoot(std::string_view root, std::string_view relative) {
+  std::string s;
+  s.reserve(root.size() + 1 + relative.size());
+  s.append(root);
   if (!s.empty() && s.back() != '/') s += '/';
-  s += relative;
+  s.append(relative);
   return s;
 }
 
@@ -36,20 +38,20 @@ std::string ResourceManager::ReadTextResource(std::string_view path, std::string
   std::string relative;
   relative.reserve(path.size() + 5);
   relative.append(path).append(".json");
-  std::filesystem::path authored = ResourcePaths::AuthoredRoot();
-  std::filesystem::path generated = ResourcePaths::GeneratedRoot();
+  std::string_view authored = ResourcePaths::AuthoredRootText();
+  std::string_view generated = ResourcePaths::GeneratedRootText();
   if (UsableResourcePath(path)) {
     std::string text;
-    for (const std::filesystem::path* root : {&authored, &generated}) {
-      std::string candidate = JoinRoot(*root, relative);
+    for (std::string_view root : {authored, generated}) {
+      std::string candidate = JoinRoot(root, relative);
       if (TextFile::Read(candidate, text, TextFile::Want::RegularFile)) {
         if (file) *file = std::move(candidate);
         return text;
       }
     }
   }
-  throw DataError("the resource \"" + std::string(path) + ".json\" is missing (looked in " + authored.string() +
-                  " and " + generated.string() + ")");
+  throw DataError("the resource \"" + std::string(path) + ".json\" is missing (looked in " + std::string(authored) +
+                  " and " + std::string(generated) + ")");
 }
 
 std::string ResourceManager::ReadTextFile(const std::string& path) {

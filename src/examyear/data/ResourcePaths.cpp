@@ -7,12 +7,16 @@ namespace fs = std::filesystem;
 
 namespace ResourcePaths {
 
-fs::path AuthoredRoot() {
-  if (const char* env = std::getenv("EXAMYEAR_RESOURCES"); env && *env) return fs::path(env);
-  return fs::path(EXAMYEAR_RESOURCE_DIR);
+std::string_view AuthoredRootText() {
+  if (const char* env = std::getenv("EXAMYEAR_RESOURCES"); env && *env) return env;
+  return EXAMYEAR_RESOURCE_DIR;
 }
 
-fs::path GeneratedRoot() { return fs::path(EXAMYEAR_GENERATED_DIR); }
+std::string_view GeneratedRootText() { return EXAMYEAR_GENERATED_DIR; }
+
+fs::path AuthoredRoot() { return fs::path(AuthoredRootText()); }
+
+fs::path GeneratedRoot() { return fs::path(GeneratedRootText()); }
 
 fs::path Resolve(std::string_view resourcePath, std::string_view extension) {
   fs::path relative{std::string(resourcePath)};

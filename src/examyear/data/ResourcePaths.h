@@ -13,6 +13,10 @@
 namespace ResourcePaths {
 std::filesystem::path AuthoredRoot();
 std::filesystem::path GeneratedRoot();
+// The same roots as text, with no path object built (the table loader asks
+// for them once a table); valid until the environment changes.
+std::string_view AuthoredRootText();
+std::string_view GeneratedRootText();
 // The first existing file for the resource path with the extension; empty
 // when none exists.
 std::filesystem::path Resolve(std::string_view resourcePath, std::string_view extension);

@@ -36,7 +36,8 @@ void Panel_Timeline::Init(GameStatus& game_status) {
   currentTimeNode = -1;
   currentTimeline.clear();
   m_timenodes.clear();
-  m_timeline = GameData::GetData<Data_Surname>(GameMethod::TIMELINE_ORDER_ID).content;
+  const auto& order = GameData::GetData<Data_Surname>(GameMethod::TIMELINE_ORDER_ID).content;
+  m_timeline.assign(order.begin(), order.end());
 }
 
 void Panel_Timeline::Refresh() {
@@ -87,7 +88,7 @@ void Panel_Timeline::RefreshWith(int recordOffset) {
   const Data_TimeNode& record = GameData::GetData<Data_TimeNode>(GameMethod::Pad4("Tnode_", n + recordOffset));
   if (!record.label.empty())
     if (Window_Inform* w = WindowDirector::s()->Open<Window_Inform>())
-      w->SetTitle(record.label)->SetContent(record.content);
+      w->SetTitle(record.label.str())->SetContent(record.content.str());
 }
 
 void Panel_Timeline::Rebuild(const std::string& key, int first, int length, int recordOffset) {
@@ -105,7 +106,7 @@ void Panel_Timeline::Rebuild(const std::string& key, int first, int length, int 
     node->SetShape(i == 0 ? 0 : i == length - 1 ? -1 : 1);
     node->SetSelecet(false);
     if (const Data_TimeNode* r = records.Dict.find(GameMethod::Pad4("Tnode_", first + i + recordOffset)))
-      node->SetIcon(r->icon);
+      node->SetIcon(r->icon.str());
     m_timenodes.emplace_back(node);
   }
 }

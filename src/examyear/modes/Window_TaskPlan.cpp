@@ -53,7 +53,7 @@ void Window_TaskPlan::SetTask(int index, const std::string& taskID) {
   if (!offer) return;
   offer->TaskID = taskID;
   const Data_Task& r = GameData::GetData<Data_Task>(taskID);
-  offer->SetTask(r.cond_resID, r.cond_resCount, r.award_score);
+  offer->SetTask(r.cond_resID.str(), r.cond_resCount, r.award_score);
   if (Label* l = offer->ref_taskTitle.Get()) l->SetText(r.title);
 }
 

@@ -26,14 +26,14 @@ const char* BuffScore::RuleName(Enum_RuleBuff rule) {
   return "";
 }
 
-bool BuffScore::IsRuleName(const std::string& name) {
+bool BuffScore::IsRuleName(std::string_view name) {
   return std::any_of(std::begin(kOrder), std::end(kOrder), [&](Enum_RuleBuff r) { return name == RuleName(r); });
 }
 
-int32_t BuffScore::GetResCount(const GameStatus& status, const std::string& res_id) {
+int32_t BuffScore::GetResCount(const GameStatus& status, std::string_view res_id) {
   if (res_id.empty()) return 0;
   if (const int32_t* v = status.currentReses.find(res_id)) return *v;
-  engine::Log::Error("[Panel_Score.GetResCount] \"" + res_id + "\" is not a held resource.");
+  engine::Log::Error("[Panel_Score.GetResCount] \"" + std::string(res_id) + "\" is not a held resource.");
   return 0;
 }
 
@@ -48,7 +48,7 @@ int32_t BuffScore::ProcessCombine(const GameStatus& status, const Data_Buff& buf
   // Complete sets in one pass: a resource listed m times is needed m times
   // per set, so it allows count / m sets; the listed resource that allows
   // the fewest decides. Same result as taking sets off a copy one by one.
-  const std::string* listed[3] = {&buff.res_a, &buff.res_b, &buff.res_c};
+  const DataText* listed[3] = {&buff.res_a, &buff.res_b, &buff.res_c};
   int n = buff.res_c.empty() ? 2 : 3;
   int32_t sets = COMBINE_LIMIT;
   for (int i = 0; i < n; ++i) {

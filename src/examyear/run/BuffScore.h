@@ -24,7 +24,7 @@ class BuffScore {
 
   static const char* RuleName(Enum_RuleBuff rule);
   // True when `name` is exactly the name of a rule.
-  static bool IsRuleName(const std::string& name);
+  static bool IsRuleName(std::string_view name);
 
   struct Result {
     int32_t score = 0;      // clamped to 0 ... MAX_SCORE
@@ -38,7 +38,7 @@ class BuffScore {
                                const std::function<int32_t(const Data_Buff&)>& callback, int32_t& result);
   // 0 for the empty id; otherwise the held count (a resource that is not
   // held counts 0 and is logged).
-  static int32_t GetResCount(const GameStatus& status, const std::string& res_id);
+  static int32_t GetResCount(const GameStatus& status, std::string_view res_id);
 
   static int32_t ProcessPoint(const GameStatus& status, const Data_Buff& buff);
   static int32_t ProcessCombine(const GameStatus& status, const Data_Buff& buff);

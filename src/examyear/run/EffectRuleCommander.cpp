@@ -55,7 +55,7 @@ void EffectRuleCommander::ProcessRule(const std::string& effect_id) {
     engine::Log::Error("[EffectRuleCommander.ProcessRule] no effect \"" + effect_id + "\".");
     return;
   }
-  ProcessRule(e->rule, e->res_a, e->res_b, e->res_c, e->value_x, e->value_y, e->value_z);
+  ProcessRule(e->rule.str(), e->res_a.str(), e->res_b.str(), e->res_c.str(), e->value_x, e->value_y, e->value_z);
 }
 
 void EffectRuleCommander::ProcessRule(const std::string& rule_name, const std::string& res_a,

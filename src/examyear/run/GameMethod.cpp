@@ -44,7 +44,7 @@ void GameMethod::AddScore(int32_t score, bool isRefresh) {
   RefreshIf(isRefresh);
 }
 
-std::string GameMethod::GetResIDString(const std::string& res_id) {
+std::string GameMethod::GetResIDString(std::string_view res_id) {
   if (res_id.empty()) return "";
   const Data_Res* res = GameData::GetData<Data_Res>().Dict.find(res_id);
   if (!res) return "";
@@ -97,8 +97,8 @@ std::string WalkTemplate(std::string_view f, Text onText, Arg onArg) {
 }
 }  // namespace
 
-std::string GameMethod::CardTextFormat(std::string_view caption, const std::string& res_a, const std::string& res_b,
-                                       const std::string& res_c, int32_t value_x, int32_t value_y, int32_t value_z) {
+std::string GameMethod::CardTextFormat(std::string_view caption, std::string_view res_a, std::string_view res_b,
+                                       std::string_view res_c, int32_t value_x, int32_t value_y, int32_t value_z) {
   std::string out;
   out.reserve(caption.size() + 64);
   std::string fault = WalkTemplate(
@@ -130,7 +130,7 @@ int32_t GameMethod::RunNodeCount() {
   if (!order) return count;
   const auto& lines = GameData::GetData<Data_TimeLine>();
   int32_t covered = 0;
-  for (const std::string& key : order->content)
+  for (const DataText& key : order->content)
     if (const Data_TimeLine* line = lines.Dict.find(key))
       covered = IntMath::Add(covered, static_cast<int32_t>(line->nodes.size()));
   return std::min(count, covered);

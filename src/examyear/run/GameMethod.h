@@ -23,12 +23,12 @@ class GameMethod {
 
   // The inline icon tag of a resource: <sprite="ResIconSpriteAsset" name="type_id">,
   // or "" when the resource table has no such record (the empty id included).
-  static std::string GetResIDString(const std::string& res_id);
+  static std::string GetResIDString(std::string_view res_id);
   // Composite formatting of caption: {0}-{2} the icons of res_a-res_c,
   // {3}-{5} value_x-value_z in decimal; "{{" and "}}" stand for braces.
   // A malformed or unknown placeholder is kept as written (and logged).
-  static std::string CardTextFormat(std::string_view caption, const std::string& res_a, const std::string& res_b,
-                                    const std::string& res_c, int32_t value_x, int32_t value_y, int32_t value_z);
+  static std::string CardTextFormat(std::string_view caption, std::string_view res_a, std::string_view res_b,
+                                    std::string_view res_c, int32_t value_x, int32_t value_y, int32_t value_z);
   // Checks a card-text template: empty when it is well formed with
   // placeholders 0 to 5 only, else what is wrong.
   static std::string CheckCardTextTemplate(std::string_view caption);

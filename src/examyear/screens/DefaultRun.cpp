@@ -13,8 +13,8 @@ void StartDefaultRun() {
   status.Clear();
   status.profilePath = "profile_01";
   const auto& names = GameData::GetData<Data_Surname>();
-  const std::vector<std::string>& surnames = names.Get("Sur_0001").content;
-  const std::vector<std::string>& given = names.Get("Sur_0003").content;
+  const std::vector<DataText>& surnames = names.Get("Sur_0001").content;
+  const std::vector<DataText>& given = names.Get("Sur_0003").content;
   status.playerName.clear();
   if (!surnames.empty()) status.playerName += RandomUtil::RandomList(surnames);
   if (!given.empty()) status.playerName += RandomUtil::RandomList(given);

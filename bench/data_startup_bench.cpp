@@ -17,6 +17,7 @@
 #include "engine/platform/AllocatorSetting.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/GameData.h"
+#include "examyear/app/GamePath.h"
 #include "examyear/app/GameManager.h"
 #include "examyear/data/ContentCheck.h"
 #include "examyear/data/DataManager.h"
@@ -38,9 +39,12 @@ struct Env {
     // variable below asks for glibc's defaults, for the comparison).
     if (!std::getenv("EXAMYEAR_BENCH_DEFAULT_MALLOC")) engine::ApplyAllocatorSetting();
     engine::Log::SetQuiet(true);
+    // The save folder is found the way the game finds it (SDL's preference
+    // path, asked once), under a private data home.
     fs::path dir = fs::temp_directory_path() / "examyear_bench_data";
     fs::create_directories(dir);
-    setenv("EXAMYEAR_DATA_DIR", dir.c_str(), 1);
+    unsetenv("EXAMYEAR_DATA_DIR");
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
     // Make sure the save file exists, as on every start but the first.
     engine::Scene scene;
     scene.Root()->AddComponent<GameManager>();
@@ -223,6 +227,74 @@ void BM_LoadTablesOnly(benchmark::State& state) {
   GameManager::SetRunStartup(true);
 }
 BENCHMARK(BM_LoadTablesOnly)->Unit(benchmark::kMicrosecond);
+
+// One start-up's phases timed in place, in the order the service runs them
+// (counters: microseconds a start-up): the tables' reads, their mapping, the
+// content check, the save file, the tear-down.
+template <class T>
+void TimedTable(GameManager& root, double& read, double& map) {
+  using Clock = std::chrono::steady_clock;
+  auto t0 = Clock::now();
+  std::string file;
+  std::string text = ResourceManager::ReadTextResource(std::string(GamePath::DatafilePath) + LowerTypeName<T>(), &file);
+  auto t1 = Clock::now();
+  auto table = std::make_unique<Datafile<T>>(LowerTypeName<T>());
+  table->LoadFromText(text, file);
+  root.AddData(std::move(table));
+  auto t2 = Clock::now();
+  read += std::chrono::duration<double, std::micro>(t1 - t0).count();
+  map += std::chrono::duration<double, std::micro>(t2 - t1).count();
+}
+void BM_StartupPhases(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
+  TheEnv();
+  GameManager::SetRunStartup(false);
+  double read = 0, map = 0, univRead = 0, univMap = 0, check = 0, save = 0, teardown = 0;
+  for (auto _ : state) {
+    auto scene = std::make_unique<engine::Scene>();
+    GameManager* root = scene->Root()->AddComponent<GameManager>();
+    DataManager::CheckSavefileDir();
+    TimedTable<Audio_BGM>(*root, read, map);
+    TimedTable<Audio_SE>(*root, read, map);
+    TimedTable<Data_Vocab>(*root, read, map);
+    TimedTable<Data_Surname>(*root, read, map);
+    TimedTable<Data_Profile>(*root, read, map);
+    TimedTable<Data_Province>(*root, read, map);
+    TimedTable<Data_Request>(*root, read, map);
+    TimedTable<Data_Mode>(*root, read, map);
+    TimedTable<Data_Res>(*root, read, map);
+    TimedTable<Data_TimeNode>(*root, read, map);
+    TimedTable<Data_TimeLine>(*root, read, map);
+    TimedTable<Data_Buff>(*root, read, map);
+    TimedTable<Data_Effect>(*root, read, map);
+    TimedTable<Data_Task>(*root, read, map);
+    TimedTable<Data_Rank>(*root, read, map);
+    TimedTable<UnivCfg_Univ>(*root, univRead, univMap);
+    auto t0 = Clock::now();
+    ContentCheck::Report report = ContentCheck::Check(ContentCheck::Tables::FromRegistry(*root));
+    if (!report.Ok()) state.SkipWithError("the content check failed");
+    auto t1 = Clock::now();
+    GameData::RegisterSaves(*root);
+    GameData::Status() = GameStatus{};
+    auto t2 = Clock::now();
+    scene.reset();
+    auto t3 = Clock::now();
+    check += us(t0, t1);
+    save += us(t1, t2);
+    teardown += us(t2, t3);
+  }
+  GameManager::SetRunStartup(true);
+  double n = static_cast<double>(state.iterations());
+  state.counters["read"] = read / n;
+  state.counters["map"] = map / n;
+  state.counters["univ_read"] = univRead / n;
+  state.counters["univ_map"] = univMap / n;
+  state.counters["check"] = check / n;
+  state.counters["save"] = save / n;
+  state.counters["teardown"] = teardown / n;
+}
+BENCHMARK(BM_StartupPhases)->Unit(benchmark::kMicrosecond);
 
 void BM_ContentCheckOnly(benchmark::State& state) {
   TheEnv();

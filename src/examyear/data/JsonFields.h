@@ -142,26 +142,39 @@ inline void ReadValue(JsonReader& r, std::string& out) {
   r.ReadString(out);
 }
 // A table's text: kept in the reader's text block when it has one.
-inline DataText KeepText(JsonReader& r, std::string_view s) {
+EXAMYEAR_JSON_INLINE DataText KeepText(JsonReader& r, std::string_view s) {
   DataTextBlock* block = r.TextBlock();
   return block ? block->Add(s) : DataText(s);
 }
-inline void ReadValue(JsonReader& r, DataText& out) {
-  std::string_view s;
-  if (!r.TryReadPlainStringView(s)) {
-    auto k = r.Peek();
-    if (k == JsonReader::Kind::Null) {
-      r.ReadNull();
-      out = DataText();
-      return;
-    }
-    if (k != JsonReader::Kind::String) WrongType(k, "a string");
-    std::string scratch;
-    s = r.ReadStringView(scratch);
-    out = KeepText(r, s);
+// The general paths of the readers below, out of line: the fast paths are
+// inlined into each record's reader.
+[[gnu::noinline]] inline void ReadTextSlow(JsonReader& r, DataText& out) {
+  auto k = r.Peek();
+  if (k == JsonReader::Kind::Null) {
+    r.ReadNull();
+    out = DataText();
     return;
   }
-  out = KeepText(r, s);
+  if (k != JsonReader::Kind::String) WrongType(k, "a string");
+  std::string scratch;
+  out = KeepText(r, r.ReadStringView(scratch));
+}
+[[gnu::noinline]] inline void ReadInt32Slow(JsonReader& r, int32_t& out) {
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Number) WrongType(k, "an integer");
+  if (!r.ReadInt32(out)) throw std::runtime_error("expected a 32-bit integer");
+}
+[[gnu::noinline]] inline void ReadBoolSlow(JsonReader& r, bool& out) {
+  auto k = r.Peek();
+  if (k != JsonReader::Kind::Bool) WrongType(k, "true or false");
+  out = r.ReadBool();
+}
+EXAMYEAR_JSON_INLINE void ReadValue(JsonReader& r, DataText& out) {
+  std::string_view s;
+  if (r.TryReadPlainStringView(s))
+    out = KeepText(r, s);
+  else
+    ReadTextSlow(r, out);
 }
 inline void ReadValue(JsonReader& r, std::vector<DataText>& out) {
   auto k = r.Peek();
@@ -189,17 +202,11 @@ inline void ReadValue(JsonReader& r, std::optional<std::string>& out) {
   ReadValue(r, s);
   out = std::move(s);
 }
-inline void ReadValue(JsonReader& r, int32_t& out) {
-  if (r.TryReadInt32(out)) return;
-  auto k = r.Peek();
-  if (k != JsonReader::Kind::Number) WrongType(k, "an integer");
-  if (!r.ReadInt32(out)) throw std::runtime_error("expected a 32-bit integer");
+EXAMYEAR_JSON_INLINE void ReadValue(JsonReader& r, int32_t& out) {
+  if (!r.TryReadInt32(out)) ReadInt32Slow(r, out);
 }
-inline void ReadValue(JsonReader& r, bool& out) {
-  if (r.TryReadBool(out)) return;
-  auto k = r.Peek();
-  if (k != JsonReader::Kind::Bool) WrongType(k, "true or false");
-  out = r.ReadBool();
+EXAMYEAR_JSON_INLINE void ReadValue(JsonReader& r, bool& out) {
+  if (!r.TryReadBool(out)) ReadBoolSlow(r, out);
 }
 inline void ReadValue(JsonReader& r, std::vector<std::string>& out) {
   auto k = r.Peek();
@@ -231,13 +238,16 @@ inline void ReadValue(JsonReader& r, std::map<std::string, bool>& out) {
 
 namespace json_detail {
 template <JsonRecord T, size_t I>
-void ReadField(JsonReader& r, T& out) {
+EXAMYEAR_JSON_INLINE void ReadField(JsonReader& r, T& out) {
   static constexpr auto fields = T::Fields();
   ReadValue(r, out.*(std::get<I>(fields).member));
 }
+// Reads field `index`: a chain of compares the compiler turns into a jump
+// table, with every value reader inlined (a call through a table of
+// function pointers was a call per member).
 template <JsonRecord T, size_t... I>
-constexpr auto FieldReaders(std::index_sequence<I...>) {
-  return std::array<void (*)(JsonReader&, T&), sizeof...(I)>{&ReadField<T, I>...};
+EXAMYEAR_JSON_INLINE void ReadFieldAt(JsonReader& r, T& out, size_t index, std::index_sequence<I...>) {
+  (void)((index == I ? (ReadField<T, I>(r, out), true) : false) || ...);
 }
 }  // namespace json_detail
 
@@ -247,7 +257,6 @@ constexpr auto FieldReaders(std::index_sequence<I...>) {
 template <JsonRecord T>
 uint64_t ReadJsonRecord(JsonReader& r, T& out) {
   static_assert(JsonFieldCount<T>() <= 64);
-  static constexpr auto readers = json_detail::FieldReaders<T>(std::make_index_sequence<JsonFieldCount<T>()>());
   auto k = r.Peek();
   if (k != JsonReader::Kind::Object)
     throw JsonFieldError("", std::string("expected an object, got ") + JsonReader::KindName(k));
@@ -266,7 +275,7 @@ uint64_t ReadJsonRecord(JsonReader& r, T& out) {
     }
     hint = static_cast<size_t>(index) + 1;
     try {
-      readers[static_cast<size_t>(index)](r, out);
+      json_detail::ReadFieldAt(r, out, static_cast<size_t>(index), std::make_index_sequence<JsonFieldCount<T>()>());
     } catch (const JsonSyntaxError&) {
       throw;
     } catch (const std::exception& e) {

@@ -108,10 +108,25 @@ class JsonReader {
     }
     // The same, trying the likely name first: when the text has exactly
     // `expected` there, `matched` is set and `key` is left as it was.
+    //
+    // Members after the first are tried first in the object's own layout:
+    // the ',' and the same whitespace that came between '{' and the first
+    // member (a line break and an indent), then `expected`, then one space.
+    // Anything else takes the general way, so any layout reads the same.
     EXAMYEAR_JSON_INLINE bool Next(std::string_view& key, std::string& scratch, const JsonNamePattern& expected,
                                    bool& matched) {
       JsonReader& r = m_reader;
-      if (!r.BeforeMember(m_first)) return false;
+      if (!m_first && m_sepSize != 0 && r.TrySeparatorAndName(m_sep, m_sepMask, m_sepSize, expected)) {
+        matched = true;
+        return true;
+      }
+      if (m_first) {
+        const char* open = r.m_p;
+        if (!r.BeforeMember(m_first)) return false;
+        LearnSeparator(open, r.m_p);
+      } else if (!r.BeforeMember(m_first)) {
+        return false;
+      }
       matched = r.TryName(expected);
       if (!matched) {
         key = r.ReadStringView(scratch);
@@ -124,8 +139,27 @@ class JsonReader {
    private:
     friend class JsonReader;
     explicit ObjectScope(JsonReader& r) : m_reader(r) {}
+    // The separator of this object's members: ',' and the whitespace from
+    // `open` (after '{') to `quote` (the first member's name), when that is
+    // a line break or spaces and fits in 16 bytes; none otherwise.
+    void LearnSeparator(const char* open, const char* quote) {
+      size_t n = static_cast<size_t>(quote - open) + 1;
+      if (n > 16) return;
+      for (const char* p = open; p < quote; ++p)
+        if (*p != ' ' && *p != '\n') return;
+      m_sep[0] = m_sep[1] = m_sepMask[0] = m_sepMask[1] = 0;
+      for (size_t i = 0; i < n; ++i) {
+        uint64_t byte = static_cast<unsigned char>(i == 0 ? ',' : open[i - 1]);
+        m_sep[i / 8] |= byte << (8 * (i % 8));
+        m_sepMask[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+      }
+      m_sepSize = static_cast<uint32_t>(n);
+    }
     JsonReader& m_reader;
     bool m_first = true;
+    uint32_t m_sepSize = 0;
+    uint64_t m_sep[2] = {};
+    uint64_t m_sepMask[2] = {};
   };
   class ArrayScope {
    public:
@@ -380,6 +414,24 @@ class JsonReader {
     uint64_t diff = ((w[0] ^ n.word[0]) & n.mask[0]) | ((w[1] ^ n.word[1]) & n.mask[1]) | ((w[2] ^ n.word[2]) & n.mask[2]);
     if (diff != 0) return false;
     m_p += n.size;
+    return true;
+  }
+  // The separator (as learnt by ObjectScope), the name and one space, all
+  // as given: m_p is then at the value. False (nothing read) otherwise.
+  EXAMYEAR_JSON_INLINE bool TrySeparatorAndName(const uint64_t (&sep)[2], const uint64_t (&mask)[2], uint32_t sepSize,
+                                                const JsonNamePattern& n) {
+    if (m_end - m_p < 16 + 24 + 2) return false;
+    uint64_t w[2];
+    std::memcpy(w, m_p, 16);
+    if ((((w[0] ^ sep[0]) & mask[0]) | ((w[1] ^ sep[1]) & mask[1])) != 0) return false;
+    const char* q = m_p + sepSize;
+    uint64_t x[3];
+    std::memcpy(x, q, 24);
+    if ((((x[0] ^ n.word[0]) & n.mask[0]) | ((x[1] ^ n.word[1]) & n.mask[1]) | ((x[2] ^ n.word[2]) & n.mask[2])) != 0)
+      return false;
+    q += n.size;
+    if (*q != ' ' || static_cast<unsigned char>(q[1]) <= ' ') return false;
+    m_p = q + 1;
     return true;
   }
   // Skips the separator before an object member ('}' ends the object and

@@ -71,7 +71,11 @@ std::string WalkTemplate(std::string_view f, Text onText, Arg onArg) {
       std::string_view inner = close == std::string_view::npos ? f.substr(i + 1) : f.substr(i + 1, close - i - 1);
       bool digits = !inner.empty() && inner.size() <= 2 &&
                     std::all_of(inner.begin(), inner.end(), [](char d) { return d >= '0' && d <= '9'; });
-      int index = digits ? std::stoi(std::string(inner)) : -1;
+      int index = -1;
+      if (digits) {
+        index = 0;
+        for (char d : inner) index = index * 10 + (d - '0');
+      }
       if (close == std::string_view::npos || index < 0 || index > 5) {
         if (fault.empty())
           fault = close == std::string_view::npos ? "unclosed '{'" : "bad placeholder {" + std::string(inner) + "}";
@@ -87,8 +91,10 @@ std::string WalkTemplate(std::string_view f, Text onText, Arg onArg) {
       onText(std::string_view("}"));
       ++i;
     } else {
-      size_t next = f.find_first_of("{}", i);
-      if (next == std::string_view::npos) next = f.size();
+      // Literal text runs to the next brace (a plain loop: find_first_of
+      // makes a search of the set for every byte).
+      size_t next = i + 1;
+      while (next < f.size() && f[next] != '{' && f[next] != '}') ++next;
       onText(f.substr(i, next - i));
       i = next;
     }

@@ -67,9 +67,15 @@ class DataText {
   // p[n] must be the NUL that ends it.
   static DataText InBlock(const char* p, size_t n) noexcept {
     DataText t;
-    t.m_p = p;
-    t.m_n = n;
+    t.SetInBlock(p, n);
     return t;
+  }
+  // The same in place.
+  void SetInBlock(const char* p, size_t n) noexcept {
+    Release();
+    m_p = p;
+    m_n = n;
+    m_owned = false;
   }
 
   const char* data() const noexcept { return m_p; }
@@ -176,16 +182,23 @@ class DataTextBlock {
     }
     m_used = 0;
   }
-  // The text kept in the block; an owning copy when the block is full (a
-  // block sized as above never is).
-  DataText Add(std::string_view s) {
-    if (s.empty()) return {};
-    if (m_capacity - m_used < s.size() + 1) return DataText(s);
+  // `out` becomes the text kept in the block; an owning copy when the block
+  // is full (a block sized as above never is).
+  void Keep(std::string_view s, DataText& out) {
+    if (s.empty() || m_capacity - m_used < s.size() + 1) {
+      out = s;
+      return;
+    }
     char* p = m_data.get() + m_used;
     std::memcpy(p, s.data(), s.size());
     p[s.size()] = '\0';
     m_used += s.size() + 1;
-    return DataText::InBlock(p, s.size());
+    out.SetInBlock(p, s.size());
+  }
+  DataText Add(std::string_view s) {
+    DataText t;
+    Keep(s, t);
+    return t;
   }
   size_t Used() const { return m_used; }
 

@@ -142,9 +142,16 @@ inline void ReadValue(JsonReader& r, std::string& out) {
   r.ReadString(out);
 }
 // A table's text: kept in the reader's text block when it has one.
+EXAMYEAR_JSON_INLINE void KeepText(JsonReader& r, std::string_view s, DataText& out) {
+  if (DataTextBlock* block = r.TextBlock())
+    block->Keep(s, out);
+  else
+    out = s;
+}
 EXAMYEAR_JSON_INLINE DataText KeepText(JsonReader& r, std::string_view s) {
-  DataTextBlock* block = r.TextBlock();
-  return block ? block->Add(s) : DataText(s);
+  DataText t;
+  KeepText(r, s, t);
+  return t;
 }
 // The general paths of the readers below, out of line: the fast paths are
 // inlined into each record's reader.
@@ -157,7 +164,7 @@ EXAMYEAR_JSON_INLINE DataText KeepText(JsonReader& r, std::string_view s) {
   }
   if (k != JsonReader::Kind::String) WrongType(k, "a string");
   std::string scratch;
-  out = KeepText(r, r.ReadStringView(scratch));
+  KeepText(r, r.ReadStringView(scratch), out);
 }
 [[gnu::noinline]] inline void ReadInt32Slow(JsonReader& r, int32_t& out) {
   auto k = r.Peek();
@@ -172,7 +179,7 @@ EXAMYEAR_JSON_INLINE DataText KeepText(JsonReader& r, std::string_view s) {
 EXAMYEAR_JSON_INLINE void ReadValue(JsonReader& r, DataText& out) {
   std::string_view s;
   if (r.TryReadPlainStringView(s))
-    out = KeepText(r, s);
+    KeepText(r, s, out);
   else
     ReadTextSlow(r, out);
 }
@@ -254,9 +261,45 @@ EXAMYEAR_JSON_INLINE void ReadFieldAt(JsonReader& r, T& out, size_t index, std::
 // Reads one record object; returns the bit mask of the fields present
 // (bit i = field i). Throws JsonFieldError for a misfit member and
 // JsonSyntaxError for broken text.
+namespace json_detail {
+// Reads the fields from I on while they follow one another in declaration
+// order and in the object's own layout (ObjectScope::TryNextInLayout);
+// returns the index of the first field not read so. `current` names the
+// field being read, for the error.
+template <JsonRecord T, size_t I>
+EXAMYEAR_JSON_INLINE size_t ReadRun(JsonReader& r, JsonReader::ObjectScope& obj, T& out, uint64_t& present,
+                                    size_t& current) {
+  if constexpr (I >= JsonFieldCount<T>()) {
+    return I;
+  } else {
+    if (!obj.TryNextInLayout(kNamePatterns<T>[I])) return I;
+    current = I;
+    ReadField<T, I>(r, out);
+    present |= uint64_t{1} << I;
+    return ReadRun<T, I + 1>(r, obj, out, present, current);
+  }
+}
+// The run from field `from`, for `from` known only at run time.
+template <JsonRecord T, size_t... I>
+EXAMYEAR_JSON_INLINE size_t ReadRunFrom(size_t from, JsonReader& r, JsonReader::ObjectScope& obj, T& out,
+                                        uint64_t& present, size_t& current, std::index_sequence<I...>) {
+  size_t next = from;
+  (void)((from == I ? (next = ReadRun<T, I>(r, obj, out, present, current), true) : false) || ...);
+  return next;
+}
+}  // namespace json_detail
+
+// Reads one record object; returns the bit mask of the fields present
+// (bit i = field i). Throws JsonFieldError for a misfit member and
+// JsonSyntaxError for broken text.
+//
+// Each member is matched by name (the next field in declaration order is
+// tried first); after one is read, the fields that follow it in order and in
+// the object's own layout are read straight on, with no look-up.
 template <JsonRecord T>
 uint64_t ReadJsonRecord(JsonReader& r, T& out) {
   static_assert(JsonFieldCount<T>() <= 64);
+  constexpr size_t kCount = JsonFieldCount<T>();
   auto k = r.Peek();
   if (k != JsonReader::Kind::Object)
     throw JsonFieldError("", std::string("expected an object, got ") + JsonReader::KindName(k));
@@ -265,23 +308,26 @@ uint64_t ReadJsonRecord(JsonReader& r, T& out) {
   std::string_view key;
   std::string scratch;
   size_t hint = 0;
+  size_t current = 0;
   bool matched = false;
   auto obj = r.BeginObject();
-  while (obj.Next(key, scratch, patterns[hint], matched)) {
-    int index = matched ? static_cast<int>(hint) : JsonFieldIndex<T>(key, hint);
-    if (index < 0) {
-      r.Skip();
-      continue;
+  try {
+    while (obj.Next(key, scratch, patterns[hint], matched)) {
+      int index = matched ? static_cast<int>(hint) : JsonFieldIndex<T>(key, hint);
+      if (index < 0) {
+        r.Skip();
+        continue;
+      }
+      current = static_cast<size_t>(index);
+      json_detail::ReadFieldAt(r, out, current, std::make_index_sequence<kCount>());
+      present |= uint64_t{1} << index;
+      hint = json_detail::ReadRunFrom(current + 1, r, obj, out, present, current,
+                                      std::make_index_sequence<kCount + 1>());
     }
-    hint = static_cast<size_t>(index) + 1;
-    try {
-      json_detail::ReadFieldAt(r, out, static_cast<size_t>(index), std::make_index_sequence<JsonFieldCount<T>()>());
-    } catch (const JsonSyntaxError&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw JsonFieldError(std::string(JsonFieldNames<T>()[static_cast<size_t>(index)]), e.what());
-    }
-    present |= uint64_t{1} << index;
+  } catch (const JsonSyntaxError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw JsonFieldError(std::string(JsonFieldNames<T>()[current]), e.what());
   }
   return present;
 }

@@ -66,6 +66,14 @@ constexpr JsonNamePattern MakeJsonNamePattern(std::string_view name) {
   return p;
 }
 
+// Four bytes as one little-endian word.
+constexpr uint32_t json_word4(const char (&w)[5]) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(w[0])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(w[1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(w[2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(w[3])) << 24;
+}
+
 class JsonReader {
   // The scans read eight bytes as one little-endian word.
   static_assert(std::endian::native == std::endian::little);
@@ -116,7 +124,7 @@ class JsonReader {
     EXAMYEAR_JSON_INLINE bool Next(std::string_view& key, std::string& scratch, const JsonNamePattern& expected,
                                    bool& matched) {
       JsonReader& r = m_reader;
-      if (!m_first && m_sepSize != 0 && r.TrySeparatorAndName(m_sep, m_sepMask, m_sepSize, expected)) {
+      if (TryNextInLayout(expected)) {
         matched = true;
         return true;
       }
@@ -136,23 +144,30 @@ class JsonReader {
       return true;
     }
 
+    // Only the layout's way: true when the next member is `expected` after
+    // the separator learnt from the first member, and one space; the
+    // reader is then at its value. False (nothing read) otherwise.
+    EXAMYEAR_JSON_INLINE bool TryNextInLayout(const JsonNamePattern& expected) {
+      return !m_first && m_sepSize != 0 && m_reader.TrySeparatorAndName(m_sep, m_sepMask, m_sepSize, expected);
+    }
+
    private:
     friend class JsonReader;
     explicit ObjectScope(JsonReader& r) : m_reader(r) {}
     // The separator of this object's members: ',' and the whitespace from
-    // `open` (after '{') to `quote` (the first member's name), when that is
-    // a line break or spaces and fits in 16 bytes; none otherwise.
+    // `open` (right after '{') to `quote` (the first member's name), when
+    // that fits in 16 bytes; none otherwise. Only whitespace lies between
+    // the two: the reader skipped it to find the name.
     void LearnSeparator(const char* open, const char* quote) {
       size_t n = static_cast<size_t>(quote - open) + 1;
-      if (n > 16) return;
-      for (const char* p = open; p < quote; ++p)
-        if (*p != ' ' && *p != '\n') return;
-      m_sep[0] = m_sep[1] = m_sepMask[0] = m_sepMask[1] = 0;
-      for (size_t i = 0; i < n; ++i) {
-        uint64_t byte = static_cast<unsigned char>(i == 0 ? ',' : open[i - 1]);
-        m_sep[i / 8] |= byte << (8 * (i % 8));
-        m_sepMask[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
-      }
+      m_sepSize = 0;
+      if (n > 16 || m_reader.m_end - open < 15) return;
+      std::memcpy(m_sep, open - 1, 16);  // '{' and what follows it
+      m_sep[0] = (m_sep[0] & ~uint64_t{0xFF}) | static_cast<unsigned char>(',');
+      m_sepMask[0] = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+      m_sepMask[1] = n <= 8 ? 0 : n >= 16 ? ~uint64_t{0} : (uint64_t{1} << (8 * (n - 8))) - 1;
+      m_sep[0] &= m_sepMask[0];
+      m_sep[1] &= m_sepMask[1];
       m_sepSize = static_cast<uint32_t>(n);
     }
     JsonReader& m_reader;
@@ -226,12 +241,12 @@ class JsonReader {
     if (m_end - p >= 6) {
       uint32_t w;
       std::memcpy(&w, p, 4);
-      if (w == Word4("true") && !kWordByte[static_cast<unsigned char>(p[4])]) {
+      if (w == kWordTrue && !kWordByte[static_cast<unsigned char>(p[4])]) {
         m_p = p + 4;
         out = true;
         return true;
       }
-      if (w == Word4("fals") && p[4] == 'e' && !kWordByte[static_cast<unsigned char>(p[5])]) {
+      if (w == kWordFals && p[4] == 'e' && !kWordByte[static_cast<unsigned char>(p[5])]) {
         m_p = p + 5;
         out = false;
         return true;
@@ -280,12 +295,10 @@ class JsonReader {
   DataTextBlock* TextBlock() const { return m_textBlock; }
 
  private:
-  static constexpr uint32_t Word4(const char (&w)[5]) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(w[0])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(w[1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(w[2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(w[3])) << 24;
-  }
+  // The literals' first four bytes as little-endian words (constants: a
+  // call in a condition was not always folded).
+  static constexpr uint32_t kWordTrue = json_word4("true");
+  static constexpr uint32_t kWordFals = json_word4("fals");
   // Bytes that would continue a literal or a number (letters, digits, '+',
   // '-', '.', and anything beyond ASCII): a value read by a fast path must be
   // followed by none of them.
@@ -392,6 +405,18 @@ class JsonReader {
           if (c < 0x20 || c == '"' || c == '\\') return p;
           ++p;
           break;
+        }
+        // Two three-byte sequences with lead bytes E1 to EC (most of the
+        // CJK range, which needs no further check) in one load.
+        if (e - p >= 8) {
+          uint64_t w;
+          std::memcpy(&w, p, 8);
+          unsigned lead0 = static_cast<unsigned>(w & 0xFF) - 0xE1u;
+          unsigned lead1 = static_cast<unsigned>((w >> 24) & 0xFF) - 0xE1u;
+          if ((w & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull && lead0 < 12u && lead1 < 12u) {
+            p += 6;
+            continue;
+          }
         }
         p = SkipUtf8(p);
       }

@@ -280,6 +280,50 @@ TEST(DataJson, RecordsDoNotDependOnTheTextLayout) {
   ExpectSameInEveryLayout<UnivCfg_Univ>("univcfg_univ");
 }
 
+// A record read in the layout of its first member breaks out of that layout
+// in one place, in each way, and reads the same (or names the field).
+TEST(DataJson, RecordsBreakingTheirOwnLayoutReadTheSame) {
+  const std::string head = "{\n  \"U\": {\n    \"name\": \"北京大学\",\n    \"province\": \"北京\",\n    \"city\": \"北京\"";
+  const std::string tail = "\"star\": 10,\n    \"is_priv\": false,\n    \"is_c9\": true,\n    \"is_985\": true\n  }\n}\n";
+  struct Case {
+    std::string between;  // from after "city"'s value to "star"
+    const char* error;    // words of the expected error, or nullptr
+  };
+  const Case cases[] = {
+      {",\n    ", nullptr},  // the layout itself
+      {",\n      ", nullptr},
+      {",\t", nullptr},
+      {", ", nullptr},
+      {",\n    \"extra\": [1, {\"star\": 2}],\n    ", nullptr},
+      {",\n    \"is_c9\": true,\n    ", nullptr},  // a later field first
+      {",\n    \"city\": \"\\u5317\\u4eac\",\n    ", nullptr},  // given twice: the last wins
+  };
+  for (const Case& c : cases) {
+    Datafile<UnivCfg_Univ> t("univcfg_univ");
+    t.LoadFromText(head + c.between + tail);
+    const UnivCfg_Univ& u = t.Get("U");
+    EXPECT_EQ(u.name, "北京大学") << c.between;
+    EXPECT_EQ(u.city, "北京") << c.between;
+    EXPECT_EQ(u.star, 10) << c.between;
+    EXPECT_FALSE(u.is_priv) << c.between;
+    EXPECT_TRUE(u.is_c9 && u.is_985) << c.between;
+    EXPECT_FALSE(t.HasField("U", "is_211")) << c.between;
+  }
+  const Case faults[] = {
+      {",\n    \"star\": \"ten\",\n    ", "field \"star\": expected an integer"},
+      {",\n    \"is_priv\": 1,\n    ", "field \"is_priv\": expected true or false"},
+  };
+  for (const Case& c : faults) {
+    Datafile<UnivCfg_Univ> t("univcfg_univ");
+    try {
+      t.LoadFromText(head + c.between + tail);
+      ADD_FAILURE() << "no error for " << c.between;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(DataJson, ValuesAtTheEdgesOfTheFastPaths) {
   // Each member stands where the reader's fast paths start, then a second
   // member follows, so a fast path that takes too much or too little shows.
@@ -353,6 +397,13 @@ TEST(DataJson, StringScanAtEveryPlaceInItsBlocks) {
       {"\xFF", "", "invalid UTF-8 inside a string"},
       {"\xE5\xBC" "a", "", "invalid UTF-8 inside a string"},
       {"\xED\xA0\x80", "", "invalid UTF-8 inside a string"},  // a surrogate
+      // Pairs of three-byte sequences, read two at a time where both leads
+      // are E1 to EC; the second of a pair broken in each way.
+      {"\xE5\xBC\xA0\xE4\xB8\x89", "\xE5\xBC\xA0\xE4\xB8\x89", nullptr},  // 张三
+      {"\xE5\xBC\xA0\xE4\xB8" "a", "", "invalid UTF-8 inside a string"},
+      {"\xE5\xBC\xA0\xED\xA0\x80", "", "invalid UTF-8 inside a string"},
+      {"\xE5\xBC\xA0\xE0\x80\x80", "", "invalid UTF-8 inside a string"},  // overlong
+      {"\xE5\xBC\xA0\xEF\xBC\x81", "\xE5\xBC\xA0\xEF\xBC\x81", nullptr},  // 张！
   };
   for (size_t before = 0; before <= 34; ++before) {
     for (auto& piece : pieces) {

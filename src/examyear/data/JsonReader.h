@@ -106,9 +106,18 @@ class JsonReader {
     bool Next(std::string& key);
     // The same, with the name as a view: into the text when it has no
     // escapes, else into `scratch`. Valid until the next read.
+    // Members after the first are tried in the object's own layout first
+    // (see the next function).
     bool Next(std::string_view& key, std::string& scratch) {
       JsonReader& r = m_reader;
-      if (!r.BeforeMember(m_first)) return false;
+      if (!m_first && m_sepSize != 0 && r.TrySeparatorAndKey(m_sep, m_sepMask, m_sepSize, key)) return true;
+      if (m_first) {
+        const char* open = r.m_p;
+        if (!r.BeforeMember(m_first)) return false;
+        LearnSeparator(open, r.m_p);
+      } else if (!r.BeforeMember(m_first)) {
+        return false;
+      }
       key = r.ReadStringView(scratch);
       r.Expect(':');
       r.SkipSpace();
@@ -457,6 +466,24 @@ class JsonReader {
     q += n.size;
     if (*q != ' ' || static_cast<unsigned char>(q[1]) <= ' ') return false;
     m_p = q + 1;
+    return true;
+  }
+  // The separator, a name without escapes, ':' and one space: `key` is the
+  // name (a view into the text) and m_p is at the value. False (nothing
+  // read) otherwise.
+  EXAMYEAR_JSON_INLINE bool TrySeparatorAndKey(const uint64_t (&sep)[2], const uint64_t (&mask)[2], uint32_t sepSize,
+                                               std::string_view& key) {
+    if (m_end - m_p < 16 + 4) return false;
+    uint64_t w[2];
+    std::memcpy(w, m_p, 16);
+    if ((((w[0] ^ sep[0]) & mask[0]) | ((w[1] ^ sep[1]) & mask[1])) != 0) return false;
+    const char* q = m_p + sepSize;
+    if (*q != '"') return false;
+    const char* e = ScanPlain(q + 1);
+    if (m_end - e < 4 || e[0] != '"' || e[1] != ':' || e[2] != ' ' || static_cast<unsigned char>(e[3]) <= ' ')
+      return false;
+    key = std::string_view(q + 1, static_cast<size_t>(e - q - 1));
+    m_p = e + 3;
     return true;
   }
   // Skips the separator before an object member ('}' ends the object and

@@ -35,7 +35,7 @@ class DataText {
   DataText(const char* s) { Assign(std::string_view(s)); }
   DataText(const std::string& s) { Assign(std::string_view(s)); }
   DataText(const DataText& o) { Assign(o.view()); }
-  DataText(DataText&& o) noexcept : m_p(o.m_p), m_n(o.m_n), m_owned(o.m_owned) { o.Forget(); }
+  DataText(DataText&& o) noexcept : m_p(o.m_p), m_n(o.m_n), m_own(o.m_own) { o.Forget(); }
   ~DataText() { Release(); }
 
   DataText& operator=(const DataText& o) {
@@ -50,7 +50,7 @@ class DataText {
       Release();
       m_p = o.m_p;
       m_n = o.m_n;
-      m_owned = o.m_owned;
+      m_own = o.m_own;
       o.Forget();
     }
     return *this;
@@ -75,7 +75,7 @@ class DataText {
     Release();
     m_p = p;
     m_n = n;
-    m_owned = false;
+    m_own = nullptr;
   }
 
   const char* data() const noexcept { return m_p; }
@@ -142,25 +142,23 @@ class DataText {
     p[s.size()] = '\0';
     m_p = p;
     m_n = s.size();
-    m_owned = true;
+    m_own = p;
   }
-  void Release() noexcept {
-    if (m_owned) delete[] m_p;
-  }
+  void Release() noexcept { delete[] m_own; }
   void Forget() noexcept {
     m_p = "";
     m_n = 0;
-    m_owned = false;
+    m_own = nullptr;
   }
   void Swap(DataText& o) noexcept {
     std::swap(m_p, o.m_p);
     std::swap(m_n, o.m_n);
-    std::swap(m_owned, o.m_owned);
+    std::swap(m_own, o.m_own);
   }
 
   const char* m_p = "";
   size_t m_n = 0;
-  bool m_owned = false;
+  char* m_own = nullptr;  // the characters when this text owns them (then m_p == m_own)
 };
 
 template <>

@@ -2,6 +2,7 @@
 // the save file) beside reading the same files' bytes alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -106,6 +107,41 @@ void BM_DataServiceStartup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DataServiceStartup)->Unit(benchmark::kMicrosecond);
+
+// The ratio itself: each iteration takes one bare read and then one
+// start-up (without its tear-down), so both meet the same machine at the
+// same moment; counters: the medians of each over the iterations, in
+// microseconds, and their ratio (the target is at most 3).
+void BM_StartupAgainstBareRead(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Env& env = TheEnv();
+  std::vector<double> bare, startup;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (auto& f : env.files) {
+      std::string text = ResourceManager::ReadTextFile(f);
+      benchmark::DoNotOptimize(text.data());
+    }
+    auto t1 = Clock::now();
+    auto scene = std::make_unique<engine::Scene>();
+    auto t2 = Clock::now();
+    GameManager* root = scene->Root()->AddComponent<GameManager>();
+    auto t3 = Clock::now();
+    if (!root->StartupOk()) state.SkipWithError(root->StartupError().c_str());
+    scene.reset();
+    bare.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    startup.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  double b = median(bare), u = median(startup);
+  state.counters["bare_us"] = b;
+  state.counters["startup_us"] = u;
+  state.counters["ratio"] = u / b;
+}
+BENCHMARK(BM_StartupAgainstBareRead)->Unit(benchmark::kMicrosecond);
 
 // The same start-up timed from the root's creation to its return, leaving
 // out the scene's tear-down (every record freed), which the loop above pays

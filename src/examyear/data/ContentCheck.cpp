@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -394,9 +395,13 @@ class Checker {
   }
 
   // FNV-1a: province names are a few bytes long.
+  // Province names are two to four characters (6 to 12 bytes): their first
+  // eight bytes and their length, mixed, tell them apart; the probe
+  // compares the whole name.
   static size_t NameHash(std::string_view s) {
-    uint64_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    uint64_t w = 0;
+    std::memcpy(&w, s.data(), std::min<size_t>(s.size(), 8));
+    uint64_t h = (w ^ (static_cast<uint64_t>(s.size()) << 56)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(h ^ (h >> 29));
   }
 

@@ -354,7 +354,7 @@ class Checker {
           continue;
         }
         size_t s = NameHash(p.name) & mask;
-        while (!provinceSlots[s].empty() && !JsonNameEquals(provinceSlots[s], p.name)) s = (s + 1) & mask;
+        while (!provinceSlots[s].empty() && !TextEquals(provinceSlots[s], p.name)) s = (s + 1) & mask;
         provinceSlots[s] = p.name;
       }
     }
@@ -362,7 +362,7 @@ class Checker {
       if (name.empty()) return emptyName;
       for (size_t s = NameHash(name) & mask;; s = (s + 1) & mask) {
         if (provinceSlots[s].empty()) return false;
-        if (JsonNameEquals(provinceSlots[s], name)) return true;  // inline word compares, no library call
+        if (TextEquals(provinceSlots[s], name)) return true;
       }
     };
     // Schools per star grade; the last grade found is kept (records of one

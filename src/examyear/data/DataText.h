@@ -63,14 +63,8 @@ class DataText {
   DataText& operator=(const char* s) { return *this = std::string_view(s); }
   DataText& operator=(const std::string& s) { return *this = std::string_view(s); }
 
-  // A text inside a block that outlives it (the table loader's use):
-  // p[n] must be the NUL that ends it.
-  static DataText InBlock(const char* p, size_t n) noexcept {
-    DataText t;
-    t.SetInBlock(p, n);
-    return t;
-  }
-  // The same in place.
+  // Becomes a text inside a block that outlives it (the table loader's
+  // use): p[n] must be the NUL that ends it.
   void SetInBlock(const char* p, size_t n) noexcept {
     Release();
     m_p = p;
@@ -193,12 +187,6 @@ class DataTextBlock {
     m_used += s.size() + 1;
     out.SetInBlock(p, s.size());
   }
-  DataText Add(std::string_view s) {
-    DataText t;
-    Keep(s, t);
-    return t;
-  }
-  size_t Used() const { return m_used; }
 
  private:
   std::unique_ptr<char[]> m_data;

@@ -27,6 +27,7 @@
 #include "examyear/data/DataText.h"
 #include "examyear/data/JsonReader.h"
 #include "examyear/data/OrderedMap.h"
+#include "examyear/data/TextEquals.h"
 
 // A value that does not fit its field; `field` names the member.
 class JsonFieldError : public std::runtime_error {
@@ -76,36 +77,6 @@ inline constexpr auto kNamePatterns = [] {
 }();
 }
 
-// Index of the field called `name`, or -1. `hint` is tried first (members
-// mostly come in declaration order).
-// Names are compared in words loaded at both ends (overlapping, never past
-// either text), so a name of up to 16 bytes takes two or four loads.
-inline bool JsonNameEquals(std::string_view a, std::string_view b) {
-  size_t n = a.size();
-  if (n != b.size()) return false;
-  const char* x = a.data();
-  const char* y = b.data();
-  auto word8 = [](const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-  };
-  auto word4 = [](const char* p) {
-    uint32_t w;
-    std::memcpy(&w, p, 4);
-    return w;
-  };
-  if (n >= 8) {
-    size_t i = 0;
-    for (; i + 8 < n; i += 8)
-      if (word8(x + i) != word8(y + i)) return false;
-    return word8(x + n - 8) == word8(y + n - 8);
-  }
-  if (n >= 4) return word4(x) == word4(y) && word4(x + n - 4) == word4(y + n - 4);
-  for (size_t i = 0; i < n; ++i)
-    if (x[i] != y[i]) return false;
-  return true;
-}
 // The same at compile time.
 template <JsonRecord T>
 constexpr int JsonFieldIndexOf(std::string_view name) {
@@ -114,12 +85,14 @@ constexpr int JsonFieldIndexOf(std::string_view name) {
     if (names[i] == name) return static_cast<int>(i);
   return -1;
 }
+// Index of the field called `name`, or -1. `hint` is tried first (members
+// mostly come in declaration order).
 template <JsonRecord T>
 int JsonFieldIndex(std::string_view name, size_t hint = 0) {
   const auto& names = JsonFieldNames<T>();
-  if (hint < names.size() && JsonNameEquals(names[hint], name)) return static_cast<int>(hint);
+  if (hint < names.size() && TextEquals(names[hint], name)) return static_cast<int>(hint);
   for (size_t i = 0; i < names.size(); ++i)
-    if (JsonNameEquals(names[i], name)) return static_cast<int>(i);
+    if (TextEquals(names[i], name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -147,11 +120,6 @@ EXAMYEAR_JSON_INLINE void KeepText(JsonReader& r, std::string_view s, DataText& 
     block->Keep(s, out);
   else
     out = s;
-}
-EXAMYEAR_JSON_INLINE DataText KeepText(JsonReader& r, std::string_view s) {
-  DataText t;
-  KeepText(r, s, t);
-  return t;
 }
 // The general paths of the readers below, out of line: the fast paths are
 // inlined into each record's reader.
@@ -196,7 +164,7 @@ inline void ReadValue(JsonReader& r, std::vector<DataText>& out) {
       if (ek != JsonReader::Kind::String) WrongType(ek, "an array of strings");
       s = r.ReadStringView(scratch);
     }
-    out.push_back(KeepText(r, s));
+    KeepText(r, s, out.emplace_back());
   }
 }
 inline void ReadValue(JsonReader& r, std::optional<std::string>& out) {
@@ -249,19 +217,13 @@ EXAMYEAR_JSON_INLINE void ReadField(JsonReader& r, T& out) {
   static constexpr auto fields = T::Fields();
   ReadValue(r, out.*(std::get<I>(fields).member));
 }
-// Reads field `index`: a chain of compares the compiler turns into a jump
-// table, with every value reader inlined (a call through a table of
-// function pointers was a call per member).
+// Reads field `index`: a chain of compares on the index with every value
+// reader inlined (a table of function pointers made a call per member).
 template <JsonRecord T, size_t... I>
 EXAMYEAR_JSON_INLINE void ReadFieldAt(JsonReader& r, T& out, size_t index, std::index_sequence<I...>) {
   (void)((index == I ? (ReadField<T, I>(r, out), true) : false) || ...);
 }
-}  // namespace json_detail
 
-// Reads one record object; returns the bit mask of the fields present
-// (bit i = field i). Throws JsonFieldError for a misfit member and
-// JsonSyntaxError for broken text.
-namespace json_detail {
 // Reads the fields from I on while they follow one another in declaration
 // order and in the object's own layout (ObjectScope::TryNextInLayout);
 // returns the index of the first field not read so. `current` names the

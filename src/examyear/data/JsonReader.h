@@ -110,14 +110,8 @@ class JsonReader {
     // (see the next function).
     bool Next(std::string_view& key, std::string& scratch) {
       JsonReader& r = m_reader;
-      if (!m_first && m_sepSize != 0 && r.TrySeparatorAndKey(m_sep, m_sepMask, m_sepSize, key)) return true;
-      if (m_first) {
-        const char* open = r.m_p;
-        if (!r.BeforeMember(m_first)) return false;
-        LearnSeparator(open, r.m_p);
-      } else if (!r.BeforeMember(m_first)) {
-        return false;
-      }
+      if (HasLayout() && r.TrySeparatorAndKey(m_sep, m_sepMask, m_sepSize, key)) return true;
+      if (!BeginMember()) return false;
       key = r.ReadStringView(scratch);
       r.Expect(':');
       r.SkipSpace();
@@ -137,13 +131,7 @@ class JsonReader {
         matched = true;
         return true;
       }
-      if (m_first) {
-        const char* open = r.m_p;
-        if (!r.BeforeMember(m_first)) return false;
-        LearnSeparator(open, r.m_p);
-      } else if (!r.BeforeMember(m_first)) {
-        return false;
-      }
+      if (!BeginMember()) return false;
       matched = r.TryName(expected);
       if (!matched) {
         key = r.ReadStringView(scratch);
@@ -157,12 +145,23 @@ class JsonReader {
     // the separator learnt from the first member, and one space; the
     // reader is then at its value. False (nothing read) otherwise.
     EXAMYEAR_JSON_INLINE bool TryNextInLayout(const JsonNamePattern& expected) {
-      return !m_first && m_sepSize != 0 && m_reader.TrySeparatorAndName(m_sep, m_sepMask, m_sepSize, expected);
+      return HasLayout() && m_reader.TrySeparatorAndName(m_sep, m_sepMask, m_sepSize, expected);
     }
 
    private:
     friend class JsonReader;
     explicit ObjectScope(JsonReader& r) : m_reader(r) {}
+    EXAMYEAR_JSON_INLINE bool HasLayout() const { return !m_first && m_sepSize != 0; }
+    // The general way to the next member's name (false at the object's
+    // end); the first member teaches the object's separator.
+    EXAMYEAR_JSON_INLINE bool BeginMember() {
+      JsonReader& r = m_reader;
+      if (!m_first) return r.BeforeMember(m_first);
+      const char* open = r.m_p;
+      if (!r.BeforeMember(m_first)) return false;
+      LearnSeparator(open, r.m_p);
+      return true;
+    }
     // The separator of this object's members: ',' and the whitespace from
     // `open` (right after '{') to `quote` (the first member's name), when
     // that fits in 16 bytes; none otherwise. Only whitespace lies between
@@ -232,16 +231,13 @@ class JsonReader {
     return true;
   }
   EXAMYEAR_JSON_INLINE bool TryReadPlainString(std::string& out) {
-    const char* p = m_p;
-    if (p >= m_end || *p != '"') return false;
-    const char* q = ScanPlain(p + 1);
-    if (q >= m_end || *q != '"') return false;
+    std::string_view s;
+    if (!TryReadPlainStringView(s)) return false;
     // Appended to the cleared string: cheaper than assign's general path
     // (which must allow for the source overlapping the target), and short
     // texts stay in the string's own buffer.
     out.clear();
-    out.append(p + 1, static_cast<size_t>(q - p - 1));
-    m_p = q + 1;
+    out.append(s);
     return true;
   }
   EXAMYEAR_JSON_INLINE bool TryReadBool(bool& out) {
@@ -450,14 +446,18 @@ class JsonReader {
     m_p += n.size;
     return true;
   }
+  // Whether the separator (as learnt by ObjectScope) is at m_p; 16 bytes
+  // must be there to read.
+  EXAMYEAR_JSON_INLINE bool AtSeparator(const uint64_t (&sep)[2], const uint64_t (&mask)[2]) const {
+    uint64_t w[2];
+    std::memcpy(w, m_p, 16);
+    return (((w[0] ^ sep[0]) & mask[0]) | ((w[1] ^ sep[1]) & mask[1])) == 0;
+  }
   // The separator (as learnt by ObjectScope), the name and one space, all
   // as given: m_p is then at the value. False (nothing read) otherwise.
   EXAMYEAR_JSON_INLINE bool TrySeparatorAndName(const uint64_t (&sep)[2], const uint64_t (&mask)[2], uint32_t sepSize,
                                                 const JsonNamePattern& n) {
-    if (m_end - m_p < 16 + 24 + 2) return false;
-    uint64_t w[2];
-    std::memcpy(w, m_p, 16);
-    if ((((w[0] ^ sep[0]) & mask[0]) | ((w[1] ^ sep[1]) & mask[1])) != 0) return false;
+    if (m_end - m_p < 16 + 24 + 2 || !AtSeparator(sep, mask)) return false;
     const char* q = m_p + sepSize;
     uint64_t x[3];
     std::memcpy(x, q, 24);
@@ -473,10 +473,7 @@ class JsonReader {
   // read) otherwise.
   EXAMYEAR_JSON_INLINE bool TrySeparatorAndKey(const uint64_t (&sep)[2], const uint64_t (&mask)[2], uint32_t sepSize,
                                                std::string_view& key) {
-    if (m_end - m_p < 16 + 4) return false;
-    uint64_t w[2];
-    std::memcpy(w, m_p, 16);
-    if ((((w[0] ^ sep[0]) & mask[0]) | ((w[1] ^ sep[1]) & mask[1])) != 0) return false;
+    if (m_end - m_p < 16 + 4 || !AtSeparator(sep, mask)) return false;
     const char* q = m_p + sepSize;
     if (*q != '"') return false;
     const char* e = ScanPlain(q + 1);

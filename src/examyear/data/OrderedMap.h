@@ -12,7 +12,6 @@
 //   keys are stored once and inserting allocates nothing per key.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +20,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "examyear/data/TextEquals.h"
 
 template <class K, class V>
 class OrderedMap {
@@ -127,25 +128,14 @@ class OrderedMap {
   // of the key's hash in its high half, so most probes compare no keys.
   static constexpr uint64_t kEmpty = 0;
   static size_t Hash(const K& key) { return std::hash<K>{}(key); }
-  // Text keys (ids of a few bytes) are compared in words inline rather than
-  // by a library call; other keys with ==.
+  // Text keys (ids of a few bytes) are compared in words inline; other keys
+  // with ==.
   template <class KeyLike>
   static bool KeyEquals(const K& a, const KeyLike& b) {
-    if constexpr (std::is_same_v<K, std::string>) {
-      std::string_view x(a), y(b);
-      size_t n = x.size();
-      if (n != y.size()) return false;
-      if (n > 16) return x == y;
-      auto load = [](const char* p, size_t len) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, len);
-        return w;
-      };
-      if (n > 8) return load(x.data(), 8) == load(y.data(), 8) && load(x.data() + n - 8, 8) == load(y.data() + n - 8, 8);
-      return load(x.data(), n) == load(y.data(), n);
-    } else {
+    if constexpr (std::is_same_v<K, std::string>)
+      return TextEquals(a, b);
+    else
       return a == b;
-    }
   }
   static size_t LookupHash(LookupKey key) { return std::hash<std::remove_cvref_t<LookupKey>>{}(key); }
   static uint32_t Tag(size_t h) { return static_cast<uint32_t>(static_cast<uint64_t>(h) >> 32) | 1u; }

@@ -52,9 +52,9 @@
 #include "engine/scene/View.h"
 #include "engine/testing/Harness.h"
 #include "engine/widgets/Image.h"
-#include "examyear/app/GameManager.h"
-#include "examyear/app/GamePath.h"
-#include "examyear/app/Project.h"
+#include "examyear/core/GameManager.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/shell/Project.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/shell/MissionBase.h"
 #include "examyear/shell/MissionDirector.h"
@@ -65,7 +65,7 @@
 #include "examyear/shell/Window_Inform.h"
 #include "examyear/shell/Window_Kit.h"
 #include "examyear/shell/Window_Message.h"
-#include "examyear/shell/Window_MessageCard.h"
+#include "examyear/modes/Window_MessageCard.h"
 #include "examyear/shell/Window_Setting.h"
 
 using engine::Vec2;

@@ -13,9 +13,9 @@
 #include "engine/platform/AllocatorSetting.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/Boot.h"
-#include "examyear/data/ContentCheck.h"
-#include "examyear/screens/DefaultRun.h"
-#include "examyear/screens/DemoScreen.h"
+#include "examyear/run/ContentCheck.h"
+#include "examyear/app/DefaultRun.h"
+#include "examyear/debug/DemoScreen.h"
 #include "examyear/shell/MissionDirector.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "examyear/app/Settings.h"
+#include "examyear/data/Settings.h"
 #include "examyear/services/AdPositionID.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
-#include "examyear/app/GameData.h"
-#include "examyear/app/GameManager.h"
-#include "examyear/app/Singleton.h"
+#include "examyear/run/GameData.h"
+#include "examyear/core/GameManager.h"
+#include "examyear/util/Singleton.h"
 
 namespace fs = std::filesystem;
 

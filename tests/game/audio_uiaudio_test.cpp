@@ -7,7 +7,7 @@
 #include "audio_world.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/time/Deferred.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/data/AudioKeys.h"
 #include "examyear/shell/Window_Kit.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/testing/Harness.h"
-#include "examyear/app/GameManager.h"
+#include "examyear/core/GameManager.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/DataRecords.h"
 

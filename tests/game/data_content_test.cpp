@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
-#include "examyear/data/ContentCheck.h"
+#include "examyear/run/ContentCheck.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;

@@ -11,7 +11,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Particles.h"
 #include "engine/widgets/RichLabel.h"
-#include "examyear/screens/DemoScreen.h"
+#include "examyear/debug/DemoScreen.h"
 
 using namespace engine;
 using engine::testing::Harness;

@@ -11,10 +11,10 @@
 
 #include "engine/random/Random.h"
 #include "engine/testing/Harness.h"
-#include "examyear/app/GameData.h"
-#include "examyear/app/GameManager.h"
-#include "examyear/app/Project.h"
-#include "examyear/app/Settings.h"
+#include "examyear/run/GameData.h"
+#include "examyear/core/GameManager.h"
+#include "examyear/shell/Project.h"
+#include "examyear/data/Settings.h"
 #include "examyear/modes/ModeBlind.h"
 #include "examyear/modes/ModeChoice.h"
 #include "examyear/modes/ModeEnd.h"
@@ -23,14 +23,14 @@
 #include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/run/BuffScore.h"
-#include "examyear/screens/Mission_Game.h"
+#include "examyear/game/Mission_Game.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/services/ScriptedAdProvider.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
 #include "examyear/shell/Window_Kit.h"
-#include "examyear/shell/Window_MessageCard.h"
+#include "examyear/modes/Window_MessageCard.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RichLabel.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_MessageCard.h"
+#include "examyear/modes/Window_MessageCard.h"
 #include "game_modes_world.h"
 
 using namespace modes_test;

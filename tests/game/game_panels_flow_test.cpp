@@ -9,7 +9,7 @@
 #include "examyear/modes/Panel_Timeline.h"
 #include "examyear/modes/Prop_TimeNode.h"
 #include "examyear/modes/Window_TaskPlan.h"
-#include "examyear/run/Controller_Game.h"
+#include "examyear/game/Controller_Game.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/shell/Window_Inform.h"
 #include "game_panels_world.h"

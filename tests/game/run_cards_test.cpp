@@ -4,7 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "examyear/run/Controller_Game.h"
+#include "examyear/game/Controller_Game.h"
 #include "examyear/run/GameMethod.h"
 #include "run_world.h"
 

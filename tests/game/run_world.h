@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/scene/Scene.h"
-#include "examyear/app/GameData.h"
-#include "examyear/app/GameManager.h"
-#include "examyear/app/INavigation.h"
+#include "examyear/run/GameData.h"
+#include "examyear/core/GameManager.h"
+#include "examyear/run/INavigation.h"
 
 struct RulesWorld {
   engine::Scene scene;

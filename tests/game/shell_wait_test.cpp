@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
-#include "examyear/app/Project.h"
+#include "examyear/shell/Project.h"
 #include "examyear/shell/AnimEvents.h"
 #include "examyear/shell/ErrandUtil.h"
 #include "examyear/shell/InfoObject.h"

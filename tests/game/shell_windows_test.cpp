@@ -24,7 +24,7 @@
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Inform.h"
 #include "examyear/shell/Window_Message.h"
-#include "examyear/shell/Window_MessageCard.h"
+#include "examyear/modes/Window_MessageCard.h"
 #include "examyear/shell/Window_Setting.h"
 #include "examyear/shell/WindowDirector.h"
 #include "shell_windows_world.h"

@@ -8,8 +8,8 @@
 
 #include "engine/testing/Harness.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GameManager.h"
-#include "examyear/app/Project.h"
+#include "examyear/core/GameManager.h"
+#include "examyear/shell/Project.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/shell/Window_Kit.h"
 

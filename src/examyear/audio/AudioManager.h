@@ -2,6 +2,6 @@
 // AudioManager: a second audio service with no state or operations of its
 // own; all sound goes through UIAudioManager. Kept so the service set is
 // complete.
-#include "examyear/app/Manager.h"
+#include "examyear/core/Manager.h"
 
 class AudioManager : public Manager<AudioManager> {};

@@ -6,7 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/data/DataError.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/shell/Window_Kit.h"

@@ -26,7 +26,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "examyear/app/Manager.h"
+#include "examyear/core/Manager.h"
 #include "examyear/audio/Enum_AudioMixerGroup.h"
 #include "examyear/audio/UIAudio_Music.h"
 #include "examyear/audio/UIAudio_Sound.h"

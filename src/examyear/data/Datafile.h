@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/data/DataError.h"
 #include "examyear/data/JsonFields.h"
 #include "examyear/data/OrderedMap.h"

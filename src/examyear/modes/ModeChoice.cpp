@@ -4,7 +4,7 @@
 #include "engine/scene/View.h"
 #include "engine/widgets/Button.h"
 #include "examyear/modes/ModeLayout.h"
-#include "examyear/run/Controller_Game.h"
+#include "examyear/game/Controller_Game.h"
 #include "examyear/shell/WaitObject.h"
 #include "examyear/util/RandomUtil.h"
 

@@ -3,7 +3,7 @@
 #include "engine/scene/View.h"
 #include "engine/widgets/Button.h"
 #include "examyear/modes/ModeLayout.h"
-#include "examyear/run/Controller_Game.h"
+#include "examyear/game/Controller_Game.h"
 
 void ModeNormal::DealCard(int index) {
   CardTable[static_cast<size_t>(index)] =

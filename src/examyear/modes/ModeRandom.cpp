@@ -8,9 +8,9 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "examyear/modes/ModeLayout.h"
-#include "examyear/run/Controller_Game.h"
+#include "examyear/game/Controller_Game.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_MessageCard.h"
+#include "examyear/modes/Window_MessageCard.h"
 
 using engine::Tweens;
 using engine::Vec3;

@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/View.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/modes/ModeBase.h"
 #include "examyear/modes/ModeBlind.h"
 #include "examyear/modes/ModeChoice.h"
@@ -11,11 +11,11 @@
 #include "examyear/modes/ModeRandom.h"
 #include "examyear/modes/Prop_AwardsParent.h"
 #include "examyear/modes/Window_Piles.h"
-#include "examyear/run/Controller_Game.h"
-#include "examyear/run/Panel_Res.h"
-#include "examyear/run/Panel_Score.h"
-#include "examyear/run/Prop_Res.h"
-#include "examyear/screens/Mission_Game.h"
+#include "examyear/game/Controller_Game.h"
+#include "examyear/modes/Panel_Res.h"
+#include "examyear/modes/Panel_Score.h"
+#include "examyear/modes/Prop_Res.h"
+#include "examyear/game/Mission_Game.h"
 #include "examyear/shell/WindowDirector.h"
 
 void Panel_Mode::Init() { Init(GameData::Status()); }

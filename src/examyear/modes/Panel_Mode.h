@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "examyear/run/Controller_Game.h"
+#include "examyear/game/Controller_Game.h"
 
 class GameStatus;
 class ModeBase;

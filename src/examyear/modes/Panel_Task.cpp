@@ -3,7 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/run/IntMath.h"

@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/modes/Prop_TimeNode.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/shell/WindowDirector.h"

@@ -11,7 +11,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/RichLabel.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/run/GameMethod.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/run/IntMath.h"
 

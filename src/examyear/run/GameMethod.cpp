@@ -4,9 +4,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "examyear/app/GameData.h"
-#include "examyear/app/GameManager.h"
-#include "examyear/app/INavigation.h"
+#include "examyear/run/GameData.h"
+#include "examyear/core/GameManager.h"
+#include "examyear/run/INavigation.h"
 #include "examyear/run/IntMath.h"
 
 namespace {

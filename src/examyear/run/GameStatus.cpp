@@ -1,7 +1,7 @@
 #include "examyear/run/GameStatus.h"
 
 #include "engine/log/Log.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/run/WorldTime.h"
 
 void GameStatus::Clear() {

@@ -2,8 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Deferred.h"
-#include "examyear/app/GameData.h"
-#include "examyear/app/Settings.h"
+#include "examyear/run/GameData.h"
+#include "examyear/data/Settings.h"
 #include "examyear/services/AdPositionID.h"
 #include "examyear/services/StandInAdProvider.h"
 

@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "examyear/app/Manager.h"
+#include "examyear/core/Manager.h"
 #include "examyear/services/AdRewardVideo.h"
 #include "examyear/services/IAdProvider.h"
 

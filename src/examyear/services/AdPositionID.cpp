@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/log/Log.h"
-#include "examyear/app/Settings.h"
+#include "examyear/data/Settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "examyear/app/Project.h"
+#include "examyear/shell/Project.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/OverlayDirector.h"
 #include "examyear/shell/Overlay_Loading.h"

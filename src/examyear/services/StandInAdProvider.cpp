@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Deferred.h"
-#include "examyear/app/Settings.h"
+#include "examyear/data/Settings.h"
 #include "examyear/services/RewardAdInteractionListener.h"
 #include "examyear/services/RewardVideoAdListener.h"
 #include "examyear/services/StandInAdVideo.h"

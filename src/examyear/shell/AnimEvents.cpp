@@ -1,7 +1,7 @@
 #include "examyear/shell/AnimEvents.h"
 
 #include "engine/scene/View.h"
-#include "examyear/app/Project.h"
+#include "examyear/shell/Project.h"
 
 void AnimEvents::EndAnim() {
   isEndAnim = true;

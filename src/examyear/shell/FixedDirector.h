@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/scene/Object.h"
-#include "examyear/app/GamePath.h"
-#include "examyear/app/Manager.h"
-#include "examyear/app/Project.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/core/Manager.h"
+#include "examyear/shell/Project.h"
 #include "examyear/shell/FixedBase.h"
 
 class FixedDirector : public Manager<FixedDirector> {

@@ -1,7 +1,7 @@
 #include "examyear/shell/Fixed_Inventory.h"
 
 #include "engine/assets/Assets.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/Fixed_Operation.h"
 
 using engine::Ease;

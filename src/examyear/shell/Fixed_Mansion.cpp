@@ -1,7 +1,7 @@
 #include "examyear/shell/Fixed_Mansion.h"
 
 #include "engine/assets/Assets.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/Window_Kit.h"
 
 using engine::View;

@@ -5,7 +5,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/MissionDirector.h"
 
 using engine::Tweens;

@@ -2,7 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Button.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/MissionDirector.h"
 
 using engine::View;

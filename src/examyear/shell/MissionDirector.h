@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "examyear/app/GamePath.h"
-#include "examyear/app/INavigation.h"
-#include "examyear/app/Manager.h"
-#include "examyear/app/Project.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/run/INavigation.h"
+#include "examyear/core/Manager.h"
+#include "examyear/shell/Project.h"
 #include "examyear/shell/MissionBase.h"
 #include "examyear/shell/WaitObject.h"
 

@@ -12,9 +12,9 @@
 
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
-#include "examyear/app/GamePath.h"
-#include "examyear/app/Manager.h"
-#include "examyear/app/Project.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/core/Manager.h"
+#include "examyear/shell/Project.h"
 #include "examyear/shell/OverlayBase.h"
 
 class OverlayDirector : public Manager<OverlayDirector> {

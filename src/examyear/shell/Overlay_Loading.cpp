@@ -4,7 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/time/Time.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/Window_Kit.h"
 
 using engine::View;

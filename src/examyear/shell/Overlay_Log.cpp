@@ -6,7 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/Window_Kit.h"
 
 using engine::Ease;

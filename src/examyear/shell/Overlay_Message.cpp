@@ -4,7 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 
 using engine::Ease;
 using engine::TextAlign;

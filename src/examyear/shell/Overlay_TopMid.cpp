@@ -4,7 +4,7 @@
 #include "engine/random/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/Window_Kit.h"
 
 using engine::Tweens;

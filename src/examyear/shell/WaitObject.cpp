@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
-#include "examyear/app/Project.h"
+#include "examyear/shell/Project.h"
 #include "examyear/shell/AnimEvents.h"
 
 WaitObject::WaitObject(float second) : m_second(second > 0 ? second : 0), m_isTime(true) {}

@@ -15,9 +15,9 @@
 
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
-#include "examyear/app/GamePath.h"
-#include "examyear/app/Manager.h"
-#include "examyear/app/Project.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/core/Manager.h"
+#include "examyear/shell/Project.h"
 #include "examyear/shell/WaitObject.h"
 #include "examyear/shell/WindowBase.h"
 

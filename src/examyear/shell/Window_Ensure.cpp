@@ -3,7 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/shell/Window_Kit.h"
 #include "examyear/shell/WindowDirector.h"
 

@@ -5,8 +5,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GamePath.h"
-#include "examyear/app/Settings.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/data/Settings.h"
 #include "examyear/shell/Window_Kit.h"
 #include "examyear/shell/WindowDirector.h"
 

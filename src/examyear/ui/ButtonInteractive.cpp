@@ -2,7 +2,7 @@
 
 #include "engine/scene/View.h"
 #include "engine/tween/Tweens.h"
-#include "examyear/app/GameManager.h"
+#include "examyear/core/GameManager.h"
 #include "examyear/audio/UIAudioManager.h"
 
 void ButtonInteractive::OnPointerDown(const engine::PointerEvent& e) {

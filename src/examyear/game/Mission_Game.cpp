@@ -1,14 +1,14 @@
-#include "examyear/screens/Mission_Game.h"
+#include "examyear/game/Mission_Game.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Button.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/modes/Panel_Task.h"
 #include "examyear/modes/Panel_Timeline.h"
 #include "examyear/modes/Window_TaskPlan.h"
-#include "examyear/run/Controller_Game.h"
-#include "examyear/run/Panel_Res.h"
-#include "examyear/run/Panel_Score.h"
+#include "examyear/game/Controller_Game.h"
+#include "examyear/modes/Panel_Res.h"
+#include "examyear/modes/Panel_Score.h"
 #include "examyear/shell/Window_Kit.h"
 
 using engine::View;

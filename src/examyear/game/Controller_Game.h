@@ -1,7 +1,7 @@
 #pragma once
 // Controller_Game: the controller of the game screen. It sets the screen's
 // panels up for a run (InitGame), refreshes them after every change (Refresh)
-// and owns the card operations the deal modes use (ControllerGameCards.cpp);
+// and owns the card operations the deal modes use (Controller_GameCards.cpp);
 // everything works on the current run state (GameData::Status()).
 //
 // Card life: pile -> DealCard -> table slot -> ProcessCard (picked) or

@@ -1,4 +1,4 @@
-#include "examyear/data/ContentCheck.h"
+#include "examyear/run/ContentCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <set>
 #include <tuple>
 
-#include "examyear/app/GameManager.h"
+#include "examyear/core/GameManager.h"
 #include "examyear/data/AudioKeys.h"
 #include "examyear/run/BuffScore.h"
 #include "examyear/run/EffectRuleCommander.h"

@@ -1,4 +1,4 @@
-#include "examyear/run/Prop_ScoreNumAnim.h"
+#include "examyear/modes/Prop_ScoreNumAnim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The card operations of Controller_Game.
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "examyear/app/GameData.h"
-#include "examyear/run/Controller_Game.h"
+#include "examyear/run/GameData.h"
+#include "examyear/game/Controller_Game.h"
 #include "examyear/run/GameMethod.h"
 
 namespace {

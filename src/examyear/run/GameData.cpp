@@ -1,8 +1,8 @@
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 
 #include <stdexcept>
 
-#include "examyear/data/ContentCheck.h"
+#include "examyear/run/ContentCheck.h"
 
 GameManager& GameData::Root() {
   GameManager* root = GameManager::s();

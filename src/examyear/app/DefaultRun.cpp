@@ -1,9 +1,9 @@
-#include "examyear/screens/DefaultRun.h"
+#include "examyear/app/DefaultRun.h"
 
 #include "engine/assets/Assets.h"
-#include "examyear/app/GameData.h"
-#include "examyear/app/GamePath.h"
-#include "examyear/screens/Mission_Game.h"
+#include "examyear/run/GameData.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/game/Mission_Game.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/util/RandomUtil.h"

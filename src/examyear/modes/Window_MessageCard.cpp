@@ -1,10 +1,10 @@
-#include "examyear/shell/Window_MessageCard.h"
+#include "examyear/modes/Window_MessageCard.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GamePath.h"
+#include "examyear/data/GamePath.h"
 #include "examyear/modes/Prop_Card.h"
 #include "examyear/shell/WaitObject.h"
 #include "examyear/shell/Window_Kit.h"

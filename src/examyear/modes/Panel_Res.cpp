@@ -1,8 +1,8 @@
-#include "examyear/run/Panel_Res.h"
+#include "examyear/modes/Panel_Res.h"
 
 #include "engine/log/Log.h"
-#include "examyear/app/GameData.h"
-#include "examyear/run/Prop_Res.h"
+#include "examyear/run/GameData.h"
+#include "examyear/modes/Prop_Res.h"
 #include "examyear/shell/Window_Kit.h"
 
 using engine::View;

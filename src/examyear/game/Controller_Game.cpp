@@ -1,14 +1,14 @@
 // The screen part of Controller_Game: setting the panels up for a run, the
 // refresh in the game's order and the screen's buttons.
 #include "engine/log/Log.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/modes/Panel_Task.h"
 #include "examyear/modes/Panel_Timeline.h"
 #include "examyear/modes/Prop_Card.h"
-#include "examyear/run/Controller_Game.h"
-#include "examyear/run/Panel_Res.h"
-#include "examyear/run/Panel_Score.h"
+#include "examyear/game/Controller_Game.h"
+#include "examyear/modes/Panel_Res.h"
+#include "examyear/modes/Panel_Score.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Setting.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/View.h"
-#include "examyear/app/GameManager.h"
+#include "examyear/core/GameManager.h"
 
 template <class T>
 class Manager : public engine::Component {

@@ -1,4 +1,4 @@
-#include "examyear/app/Project.h"
+#include "examyear/shell/Project.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #include "engine/render/UIScaler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Image.h"
-#include "examyear/app/GameManager.h"
+#include "examyear/core/GameManager.h"
 
 using engine::Color;
 using engine::Handle;

@@ -1,7 +1,7 @@
-#include "examyear/app/GameManager.h"
+#include "examyear/core/GameManager.h"
 
 #include "engine/log/Log.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/data/DataManager.h"
 
 namespace {

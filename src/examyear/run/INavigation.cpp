@@ -1,4 +1,4 @@
-#include "examyear/app/INavigation.h"
+#include "examyear/run/INavigation.h"
 
 namespace {
 INavigation* g_navigation = nullptr;

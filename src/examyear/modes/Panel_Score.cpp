@@ -1,4 +1,4 @@
-#include "examyear/run/Panel_Score.h"
+#include "examyear/modes/Panel_Score.h"
 
 #include <charconv>
 #include <string>
@@ -7,9 +7,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
-#include "examyear/app/GameData.h"
+#include "examyear/run/GameData.h"
 #include "examyear/run/BuffScore.h"
-#include "examyear/run/Prop_ScoreNumAnim.h"
+#include "examyear/modes/Prop_ScoreNumAnim.h"
 #include "examyear/shell/Window_Kit.h"
 
 using engine::Label;

@@ -1,4 +1,4 @@
-#include "examyear/screens/DemoScreen.h"
+#include "examyear/debug/DemoScreen.h"
 
 #include <memory>
 

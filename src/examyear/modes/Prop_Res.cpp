@@ -1,4 +1,4 @@
-#include "examyear/run/Prop_Res.h"
+#include "examyear/modes/Prop_Res.h"
 
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"

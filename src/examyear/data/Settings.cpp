@@ -1,4 +1,4 @@
-#include "examyear/app/Settings.h"
+#include "examyear/data/Settings.h"
 
 #include <map>
 #include <nlohmann/json.hpp>

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "examyear/app/GameManager.h"
-#include "examyear/app/Manager.h"
+#include "examyear/core/GameManager.h"
+#include "examyear/core/Manager.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/data/Datafile.h"
 #include "examyear/data/SaveRecords.h"

@@ -1,1 +1,0 @@
-#include "examyear/app/GamePath.h"

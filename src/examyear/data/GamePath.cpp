@@ -1,0 +1,1 @@
+#include "examyear/data/GamePath.h"

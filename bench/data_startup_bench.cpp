@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/GamePath.h"
+#include "examyear/app/Boot.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/run/ContentCheck.h"
 #include "examyear/data/DataManager.h"
@@ -26,6 +27,14 @@
 #include "examyear/data/ResourcePaths.h"
 
 namespace fs = std::filesystem;
+
+// The program's data steps on a root under `parent`: the save folder and the
+// data service (what a start-up runs between the project and audio).
+inline GameManager* StartDataService(engine::View& parent) {
+  GameManager* root = parent.AddComponent<GameManager>();
+  root->RunStartup(GameStartupSteps({.project = false, .audio = false}));
+  return root;
+}
 
 namespace {
 
@@ -48,7 +57,7 @@ struct Env {
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
     // Make sure the save file exists, as on every start but the first.
     engine::Scene scene;
-    scene.Root()->AddComponent<GameManager>();
+    StartDataService(*scene.Root());
     for (const char* t : kTables) files.push_back(ResourcePaths::Resolve(std::string("GameData/") + t, ".json").string());
     files.push_back(DataManager::SavefilePath("save_status.json"));
   }
@@ -101,7 +110,7 @@ void BM_DataServiceStartup(benchmark::State& state) {
   TheEnv();
   for (auto _ : state) {
     engine::Scene scene;
-    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    GameManager* root = StartDataService(*scene.Root());
     if (!root->StartupOk()) state.SkipWithError(root->StartupError().c_str());
     benchmark::DoNotOptimize(GameData::GetData<UnivCfg_Univ>().Dict.size());
   }
@@ -125,7 +134,7 @@ void BM_StartupAgainstBareRead(benchmark::State& state) {
     auto t1 = Clock::now();
     auto scene = std::make_unique<engine::Scene>();
     auto t2 = Clock::now();
-    GameManager* root = scene->Root()->AddComponent<GameManager>();
+    GameManager* root = StartDataService(*scene->Root());
     auto t3 = Clock::now();
     if (!root->StartupOk()) state.SkipWithError(root->StartupError().c_str());
     scene.reset();
@@ -151,7 +160,7 @@ void BM_DataServiceStartupNoTeardown(benchmark::State& state) {
   for (auto _ : state) {
     auto scene = std::make_unique<engine::Scene>();
     auto start = std::chrono::steady_clock::now();
-    GameManager* root = scene->Root()->AddComponent<GameManager>();
+    GameManager* root = StartDataService(*scene->Root());
     auto end = std::chrono::steady_clock::now();
     if (!root->StartupOk()) state.SkipWithError(root->StartupError().c_str());
     benchmark::DoNotOptimize(GameData::GetData<UnivCfg_Univ>().Dict.size());
@@ -219,7 +228,6 @@ void RegisterDatasSideBySide(GameManager& root, int threads) {
 void BM_DataServiceStartupSideBySide(benchmark::State& state) {
   TheEnv();
   int threads = static_cast<int>(state.range(0));
-  GameManager::SetRunStartup(false);
   for (auto _ : state) {
     engine::Scene scene;
     GameManager* root = scene.Root()->AddComponent<GameManager>();
@@ -231,21 +239,18 @@ void BM_DataServiceStartupSideBySide(benchmark::State& state) {
     GameData::Status() = GameStatus{};
     benchmark::DoNotOptimize(GameData::GetData<UnivCfg_Univ>().Dict.size());
   }
-  GameManager::SetRunStartup(true);
 }
 BENCHMARK(BM_DataServiceStartupSideBySide)->ArgName("threads")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadTablesSideBySide(benchmark::State& state) {
   TheEnv();
   int threads = static_cast<int>(state.range(0));
-  GameManager::SetRunStartup(false);
   for (auto _ : state) {
     engine::Scene scene;
     GameManager* root = scene.Root()->AddComponent<GameManager>();
     RegisterDatasSideBySide(*root, threads);
     benchmark::DoNotOptimize(root);
   }
-  GameManager::SetRunStartup(true);
 }
 BENCHMARK(BM_LoadTablesSideBySide)->ArgName("threads")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
@@ -253,14 +258,12 @@ BENCHMARK(BM_LoadTablesSideBySide)->ArgName("threads")->DenseRange(1, 4)->Unit(b
 // save file alone.
 void BM_LoadTablesOnly(benchmark::State& state) {
   TheEnv();
-  GameManager::SetRunStartup(false);
   for (auto _ : state) {
     engine::Scene scene;
     GameManager* root = scene.Root()->AddComponent<GameManager>();
     GameData::RegisterDatas(*root);
     benchmark::DoNotOptimize(root);
   }
-  GameManager::SetRunStartup(true);
 }
 BENCHMARK(BM_LoadTablesOnly)->Unit(benchmark::kMicrosecond);
 
@@ -285,7 +288,6 @@ void BM_StartupPhases(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
   TheEnv();
-  GameManager::SetRunStartup(false);
   double read = 0, map = 0, univRead = 0, univMap = 0, check = 0, save = 0, teardown = 0;
   for (auto _ : state) {
     auto scene = std::make_unique<engine::Scene>();
@@ -320,7 +322,6 @@ void BM_StartupPhases(benchmark::State& state) {
     save += us(t1, t2);
     teardown += us(t2, t3);
   }
-  GameManager::SetRunStartup(true);
   double n = static_cast<double>(state.iterations());
   state.counters["read"] = read / n;
   state.counters["map"] = map / n;
@@ -334,11 +335,9 @@ BENCHMARK(BM_StartupPhases)->Unit(benchmark::kMicrosecond);
 
 void BM_ContentCheckOnly(benchmark::State& state) {
   TheEnv();
-  GameManager::SetRunStartup(false);
   engine::Scene scene;
   GameManager* root = scene.Root()->AddComponent<GameManager>();
   GameData::RegisterDatas(*root);
-  GameManager::SetRunStartup(true);
   auto tables = ContentCheck::Tables::FromRegistry(*root);
   for (auto _ : state) benchmark::DoNotOptimize(ContentCheck::Check(tables).issues.size());
 }

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/testing/Harness.h"
+#include "examyear/app/Boot.h"
 #include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/shell/Project.h"
@@ -51,16 +52,9 @@ struct World {
     engine::Log::SetQuiet(true);
     if (!h.Boot()) return;
     Settings::Reload();
-    GameManager::SetRunStartup(false);
-    root = h.Root()->AddComponent<GameManager>();
-    GameManager::SetRunStartup(true);
-    Project::RegisterLayout();
-    Project::LoadProject(*root);
-    GameData::RegisterDatas(*root);
-    ShellKit::RegisterStandardElements();
+    RegisterGameLayouts();
+    root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
     ShellAudio::ResetHooks();
-    Panel_Mode::InstallInGameScreen();
-    Mission_Game::RegisterLayout();
     AdDirector::SetProviderFactory([this](AdDirector&) {
       auto p = std::make_unique<ScriptedAdProvider>();
       net = p.get();

@@ -52,6 +52,7 @@
 #include "engine/scene/View.h"
 #include "engine/testing/Harness.h"
 #include "engine/widgets/Image.h"
+#include "examyear/app/Boot.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/shell/Project.h"
@@ -243,14 +244,8 @@ struct World {
 
   World() {
     if (!h.Boot()) return;
-    GameManager::SetRunStartup(false);
-    View* rootView = h.Root()->CreateChild("GameManager");
-    rootView->Rect().Stretch();
-    root = rootView->AddComponent<GameManager>();
-    GameManager::SetRunStartup(true);
-    Project::RegisterLayout();
-    Project::LoadProject(*root);
-    ShellKit::RegisterStandardElements();
+    RegisterGameLayouts();
+    root = CreateGameRoot(h.Root(), {.data = false, .audio = false});
     root->Register_Data<Data_Vocab>();
     root->Register_Data<Data_Res>();
     root->Register_Data<Data_Buff>();

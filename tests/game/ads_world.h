@@ -22,6 +22,7 @@
 #include "examyear/services/AdPositionID.h"
 #include "examyear/services/ScriptedAdProvider.h"
 #include "examyear/shell/OverlayDirector.h"
+#include "examyear/app/Boot.h"
 #include "examyear/shell/Overlay_Loading.h"
 #include "examyear/shell/Overlay_Log.h"
 
@@ -32,16 +33,12 @@ class AdWorld : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.Boot());
     Settings::Reload();
-    GameManager::SetRunStartup(false);
-    rootView = h.Root()->CreateChild("GameManager");
-    rootView->Rect().Stretch();
-    root = rootView->AddComponent<GameManager>();
-    Project::RegisterLayout();
-    Project::LoadProject(*root);
+    RegisterGameLayouts();
+    root = CreateGameRoot(h.Root(), {.data = false, .audio = false});
+    ASSERT_NE(root, nullptr);
+    rootView = root->GetView();
     project = Project::s();
     ASSERT_NE(project, nullptr);
-    Overlay_Log::RegisterLayout();
-    Overlay_Loading::RegisterLayout();
     AdDirector::SetProviderFactory([this](AdDirector&) {
       auto p = std::make_unique<ScriptedAdProvider>();
       net = p.get();
@@ -54,7 +51,6 @@ class AdWorld : public ::testing::Test {
   }
   void TearDown() override {
     AdDirector::SetProviderFactory(nullptr);
-    GameManager::SetRunStartup(true);
   }
 
   bool LoadingShown() {

@@ -11,6 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
+#include "examyear/app/Boot.h"
 #include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/util/Singleton.h"
@@ -45,11 +46,13 @@ struct StartupEnv {
   }
 };
 
-// Restores the registered start-up steps when the test ends.
-struct KeepSteps {
-  GameManager::StartupSteps saved = GameManager::Startup();
-  ~KeepSteps() { GameManager::Startup() = saved; }
-};
+// A root under the scene with the game's data steps (the save folder, the
+// data service): what the program runs between the project and audio.
+GameManager* StartRoot(engine::Scene& scene) {
+  GameManager* root = scene.Root()->AddComponent<GameManager>();
+  root->RunStartup(GameStartupSteps({.project = false, .audio = false}));
+  return root;
+}
 
 struct Probe : Manager<Probe> {
   int inits = 0;
@@ -64,18 +67,15 @@ struct Counter : Singleton<Counter> {
 
 TEST(AppStartup, DataServiceLoadsTablesSaveAndAnEmptyRun) {
   StartupEnv env;
-  KeepSteps keep;
   std::vector<std::string> steps;
-  GameManager::Startup().loadProject = [&](GameManager&) { steps.push_back("project"); };
-  GameManager::Startup().initAudio = [&] { steps.push_back("audio"); };
-  GameManager::Startup().openFirstScreen = [&] { steps.push_back("logo"); };
+  for (const auto& step : GameStartupSteps({.openFirstScreen = [] {}})) steps.push_back(step.name);
+  EXPECT_EQ(steps, (std::vector<std::string>{"project", "save folder", "data", "audio", "first screen"}));
   {
     engine::Scene scene;
     engine::Log::Capture log;
-    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    GameManager* root = StartRoot(scene);
     ASSERT_TRUE(root->StartupOk()) << root->StartupError();
     EXPECT_EQ(GameManager::s(), root);
-    EXPECT_EQ(steps, (std::vector<std::string>{"project", "audio", "logo"}));
     EXPECT_EQ(GameData::GetData<Data_Res>().Name(), "data_res");
     EXPECT_EQ(GameData::GetData<UnivCfg_Univ>().Name(), "univcfg_univ");
     EXPECT_EQ(GameData::GetData<Data_Res>("Res_0001").type_id, GameData::GetData<Data_Res>().Dict.at("Res_0001").type_id);
@@ -98,7 +98,7 @@ TEST(AppStartup, DataServiceLoadsTablesSaveAndAnEmptyRun) {
   {
     engine::Scene scene;
     engine::Log::Capture log;
-    scene.Root()->AddComponent<GameManager>();
+    StartRoot(scene);
     EXPECT_TRUE(GameData::GetSave<Save_Status>().Data.record_privacy);
     EXPECT_TRUE(log.Contains("File # <color=yellow>save_status.json</color> is Loaded."));
   }
@@ -106,15 +106,15 @@ TEST(AppStartup, DataServiceLoadsTablesSaveAndAnEmptyRun) {
 
 TEST(AppStartup, BrokenTableStopsStartupNamingIt) {
   StartupEnv env;
-  KeepSteps keep;
   env.CopyTables();
   std::ofstream(env.resDir / "GameData" / "data_timenode.json") << R"({"Tnode_0001": {"mode": 3}})";
   bool audio = false;
-  GameManager::Startup() = {};
-  GameManager::Startup().initAudio = [&] { audio = true; };
+  std::vector<GameManager::StartupStep> steps = GameStartupSteps({.project = false, .audio = false});
+  steps.push_back({"audio", [&](GameManager&) { audio = true; }});
   engine::Scene scene;
   engine::Log::Capture log;
   GameManager* root = scene.Root()->AddComponent<GameManager>();
+  EXPECT_FALSE(root->RunStartup(steps));
   EXPECT_FALSE(root->StartupOk());
   EXPECT_NE(root->StartupError().find("table data_timenode"), std::string::npos) << root->StartupError();
   EXPECT_NE(root->StartupError().find("record \"Tnode_0001\", field \"mode\""), std::string::npos);
@@ -124,8 +124,6 @@ TEST(AppStartup, BrokenTableStopsStartupNamingIt) {
 
 TEST(AppStartup, TablesLoadInRegistrationOrder) {
   StartupEnv env;
-  KeepSteps keep;
-  GameManager::Startup() = {};
   env.CopyTables();
   const char* order[] = {"audio_bgm",    "audio_se",      "data_vocab",    "data_surname",
                          "data_profile", "data_province", "data_request",  "data_mode",
@@ -138,7 +136,7 @@ TEST(AppStartup, TablesLoadInRegistrationOrder) {
   // putting that one back moves the stop to the next.
   for (const char* t : order) {
     engine::Scene scene;
-    GameManager* root = scene.Root()->AddComponent<GameManager>();
+    GameManager* root = StartRoot(scene);
     EXPECT_EQ(root->StartupError().rfind(std::string("table ") + t + ":", 0), 0u) << t << ": " << root->StartupError();
     fs::rename(kept / (std::string(t) + ".json"), tables / (std::string(t) + ".json"));
   }
@@ -146,21 +144,17 @@ TEST(AppStartup, TablesLoadInRegistrationOrder) {
 
 TEST(AppStartup, ContentFaultStopsStartupWithTheCheckMessages) {
   StartupEnv env;
-  KeepSteps keep;
-  GameManager::Startup() = {};
   env.CopyTables();
   std::ofstream(env.resDir / "GameData" / "data_task.json") << R"({"T_1": {"cond_resID": "Res_0001", "cond_resCount": 2}})";
   engine::Scene scene;
-  GameManager* root = scene.Root()->AddComponent<GameManager>();
+  GameManager* root = StartRoot(scene);
   EXPECT_FALSE(root->StartupOk());
   EXPECT_NE(root->StartupError().find("table data_task: at least two tasks"), std::string::npos) << root->StartupError();
 }
 
 TEST(AppStartup, ServicesAreCreatedOnFirstUseOnTheRoot) {
-  GameManager::SetRunStartup(false);
   engine::Scene scene;
   GameManager* root = scene.Root()->AddComponent<GameManager>();
-  GameManager::SetRunStartup(true);
   Probe* first = Probe::s();
   EXPECT_EQ(first->GetView(), root->GetView());
   EXPECT_EQ(Probe::s(), first);
@@ -187,10 +181,8 @@ TEST(AppStartup, CheckScreenPicksTheMatchFactor) {
 }
 
 TEST(AppStartup, MatchTexts) {
-  GameManager::SetRunStartup(false);
   engine::Scene scene;
   GameManager* root = scene.Root()->AddComponent<GameManager>();
-  GameManager::SetRunStartup(true);
   root->Texts["mode"] = "blind";
   root->Texts["name"] = "张三";
   EXPECT_TRUE(root->MatchTexts({}, {}));

@@ -6,6 +6,7 @@
 
 #include "audio_world.h"
 #include "engine/audio/AudioMixer.h"
+#include "examyear/app/Boot.h"
 #include "engine/time/Deferred.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/AudioKeys.h"
@@ -238,9 +239,9 @@ TEST(AudioUIAudio, UnknownKeysAreLoggedAndPlayNothing) {
 
 TEST(AudioUIAudio, StartupStepAndShellHooksReachTheService) {
   AudioWorld w;
-  UIAudioManager::InstallStartupStep();
-  ASSERT_TRUE(GameManager::Startup().initAudio);
-  GameManager::Startup().initAudio();  // Init again: no new players
+  std::vector<GameManager::StartupStep> steps = GameStartupSteps({.project = false, .data = false});
+  ASSERT_EQ(steps.size(), 1u);
+  steps[0].run(*w.root);  // the audio step: Init again, no new players
   ShellAudio::PlaySound("OpenWindow");
   ASSERT_EQ(w.Pool().size(), 1u);
   EXPECT_EQ(w.PoolClip(0), "Audios/Sound/OpenWindow");
@@ -249,6 +250,5 @@ TEST(AudioUIAudio, StartupStepAndShellHooksReachTheService) {
   float db = 0;
   ASSERT_TRUE(w.audio->Mixer()->GetFloat("MasterVolumn", db));
   EXPECT_FLOAT_EQ(db, -80.0f);
-  GameManager::Startup().initAudio = nullptr;
   ShellAudio::ResetHooks();
 }

@@ -21,9 +21,7 @@ struct AudioWorld {
       ADD_FAILURE() << "harness did not boot: " << h.LastError();
       return;
     }
-    GameManager::SetRunStartup(false);
     root = h.Root()->AddComponent<GameManager>();
-    GameManager::SetRunStartup(true);
     root->Register_Data<Audio_BGM>();
     root->Register_Data<Audio_SE>();
     audio = UIAudioManager::s();

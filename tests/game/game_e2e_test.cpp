@@ -11,6 +11,7 @@
 
 #include "engine/random/Random.h"
 #include "engine/testing/Harness.h"
+#include "examyear/app/Boot.h"
 #include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/shell/Project.h"
@@ -82,16 +83,10 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   engine::testing::Harness h;
   ASSERT_TRUE(h.Boot()) << h.LastError();
   Settings::Reload();
-  GameManager::SetRunStartup(false);
-  GameManager* root = h.Root()->AddComponent<GameManager>();
-  GameManager::SetRunStartup(true);
-  Project::RegisterLayout();
-  Project::LoadProject(*root);
-  GameData::RegisterDatas(*root);
-  ShellKit::RegisterStandardElements();
+  RegisterGameLayouts();
+  GameManager* root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
+  ASSERT_NE(root, nullptr);
   ShellAudio::ResetHooks();
-  Panel_Mode::InstallInGameScreen();
-  Mission_Game::RegisterLayout();
   Player p{h, nullptr, {}};
   AdDirector::SetProviderFactory([&p](AdDirector&) {
     auto net = std::make_unique<ScriptedAdProvider>();

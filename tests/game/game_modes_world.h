@@ -19,6 +19,7 @@
 #include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/run/INavigation.h"
+#include "examyear/app/Boot.h"
 #include "examyear/shell/Project.h"
 #include "examyear/data/Settings.h"
 #include "examyear/modes/ModeBlind.h"
@@ -54,16 +55,11 @@ class ModesWorld : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.Boot());
     Settings::Reload();
-    GameManager::SetRunStartup(false);
-    rootView = h.Root()->CreateChild("GameManager");
-    rootView->Rect().Stretch();
-    root = rootView->AddComponent<GameManager>();
-    Project::RegisterLayout();
-    Project::LoadProject(*root);
-    ShellKit::RegisterStandardElements();
-    Window_Piles::RegisterLayout();
+    RegisterGameLayouts();
+    root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
+    ASSERT_NE(root, nullptr);
+    rootView = root->GetView();
     ShellAudio::ResetHooks();
-    GameData::RegisterDatas(*root);
     AdDirector::SetProviderFactory([this](AdDirector&) {
       auto p = std::make_unique<ScriptedAdProvider>();
       net = p.get();
@@ -101,7 +97,6 @@ class ModesWorld : public ::testing::Test {
     AdDirector::SetProviderFactory(nullptr);
     ModeEnd::SetStopMusicHandler(nullptr);
     ModeEnd::SetExamReadyHandler(nullptr);
-    GameManager::SetRunStartup(true);
   }
 
   // A new run on the screen: the panel set up and the first refresh.

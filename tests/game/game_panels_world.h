@@ -14,6 +14,7 @@
 #include "engine/widgets/Label.h"
 #include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
+#include "examyear/app/Boot.h"
 #include "examyear/shell/Project.h"
 #include "examyear/game/Mission_Game.h"
 #include "examyear/shell/MissionDirector.h"
@@ -25,27 +26,21 @@ struct GamePanelsWorld {
   GameManager* root = nullptr;
   std::vector<std::pair<double, std::string>> sounds;
 
-  static constexpr const char* kScreen = "Camera/Project/MissionParent/Mission_Game/";
-  static constexpr const char* kWindows = "Camera/Project/WindowParent/";
+  static constexpr const char* kScreen = "GameManager/Camera/Project/MissionParent/Mission_Game/";
+  static constexpr const char* kWindows = "GameManager/Camera/Project/WindowParent/";
 
   GamePanelsWorld() {
     if (!h.Boot()) {
       ADD_FAILURE() << "harness did not boot: " << h.LastError();
       return;
     }
-    GameManager::SetRunStartup(false);
-    root = h.Root()->AddComponent<GameManager>();
-    GameManager::SetRunStartup(true);
-    Project::RegisterLayout();
-    Project::LoadProject(*root);
-    GameData::RegisterDatas(*root);
-    ShellKit::RegisterStandardElements();
+    RegisterGameLayouts();
+    root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
     ShellAudio::ResetHooks();
     ShellAudio::Current().playSound = [this](std::string_view key) {
       sounds.emplace_back(engine::Time::Now(), std::string(key));
     };
     Mission_Game::SetModePanelBuilder(nullptr);
-    Mission_Game::RegisterLayout();
   }
   ~GamePanelsWorld() {
     ShellAudio::ResetHooks();

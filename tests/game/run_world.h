@@ -14,9 +14,7 @@ struct RulesWorld {
   GameManager* root = nullptr;
 
   RulesWorld() {
-    GameManager::SetRunStartup(false);
     root = scene.Root()->AddComponent<GameManager>();
-    GameManager::SetRunStartup(true);
   }
 
   template <class T>

@@ -15,6 +15,7 @@
 #include "engine/widgets/Image.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/data/GamePath.h"
+#include "examyear/app/Boot.h"
 #include "examyear/shell/Project.h"
 #include "examyear/shell/FixedDirector.h"
 #include "examyear/shell/FixedFloat.h"
@@ -161,12 +162,10 @@ class ShellWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(h.Boot());
-    GameManager::SetRunStartup(false);
-    rootView = h.Root()->CreateChild("GameManager");
-    rootView->Rect().Stretch();
-    root = rootView->AddComponent<GameManager>();
-    Project::RegisterLayout();
-    Project::LoadProject(*root);
+    RegisterGameLayouts();
+    root = CreateGameRoot(h.Root(), {.data = false, .audio = false});
+    ASSERT_NE(root, nullptr);
+    rootView = root->GetView();
     project = Project::s();
     ASSERT_NE(project, nullptr);
 
@@ -194,7 +193,6 @@ class ShellWorld : public ::testing::Test {
       return v;
     });
   }
-  void TearDown() override { GameManager::SetRunStartup(true); }
 
   MissionDirector* Nav() { return MissionDirector::s(); }
   float OverlayDim() { return project->OverlayDimmer()->color.a; }

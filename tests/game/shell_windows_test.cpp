@@ -521,7 +521,7 @@ TEST(ShellWindowsFixed, OperationButtonsReachTheCurrentScreen) {
   w.h.Advance(0.5f);
   FixedDirector::s()->Open<Fixed_Operation>();
   w.h.Advance(0.5f);
-  const std::string bar = "Camera/Project/FixedParent/Fixed_Operation/Content/";
+  const std::string bar = "GameManager/Camera/Project/FixedParent/Fixed_Operation/Content/";
   ASSERT_TRUE(w.h.Tap(bar + "ButtonMain")) << w.h.LastError();
   ASSERT_TRUE(w.h.Tap(bar + "ButtonSub")) << w.h.LastError();
   ASSERT_TRUE(w.h.Tap(bar + "Return/ButtonReturn")) << w.h.LastError();

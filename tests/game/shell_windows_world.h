@@ -9,6 +9,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/widgets/Label.h"
 #include "examyear/core/GameManager.h"
+#include "examyear/app/Boot.h"
 #include "examyear/shell/Project.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/shell/Window_Kit.h"
@@ -22,12 +23,8 @@ struct ShellWindowsWorld {
       ADD_FAILURE() << "harness did not boot: " << h.LastError();
       return;
     }
-    GameManager::SetRunStartup(false);
-    root = h.Root()->AddComponent<GameManager>();
-    GameManager::SetRunStartup(true);
-    Project::RegisterLayout();
-    Project::LoadProject(*root);
-    ShellKit::RegisterStandardElements();
+    RegisterGameLayouts();
+    root = CreateGameRoot(h.Root(), {.data = false, .audio = false});
     ShellAudio::ResetHooks();
   }
   ~ShellWindowsWorld() { ShellAudio::ResetHooks(); }
@@ -39,7 +36,7 @@ struct ShellWindowsWorld {
     root->Register_Data<Data_Effect>();
   }
 
-  static constexpr const char* kWindows = "Camera/Project/WindowParent/";
-  static constexpr const char* kOverlays = "Camera/Project/OverlayParent/";
+  static constexpr const char* kWindows = "GameManager/Camera/Project/WindowParent/";
+  static constexpr const char* kOverlays = "GameManager/Camera/Project/OverlayParent/";
   engine::View* Find(const std::string& path) { return h.FindView(path); }
 };

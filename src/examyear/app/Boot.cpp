@@ -4,32 +4,99 @@
 #include "engine/log/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
-#include "examyear/core/GameManager.h"
-#include "examyear/shell/Project.h"
 #include "examyear/audio/UIAudioManager.h"
+#include "examyear/data/DataManager.h"
+#include "examyear/game/Mission_Game.h"
 #include "examyear/modes/Panel_Mode.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/modes/Window_MessageCard.h"
+#include "examyear/modes/Window_Piles.h"
+#include "examyear/modes/Window_TaskPlan.h"
+#include "examyear/run/GameData.h"
+#include "examyear/shell/Fixed_Home.h"
+#include "examyear/shell/Fixed_Inventory.h"
+#include "examyear/shell/Fixed_Mansion.h"
+#include "examyear/shell/Fixed_Operation.h"
+#include "examyear/shell/Fixed_OperationSearch.h"
+#include "examyear/shell/Overlay_Loading.h"
+#include "examyear/shell/Overlay_Log.h"
+#include "examyear/shell/Overlay_Message.h"
+#include "examyear/shell/Overlay_TopMid.h"
+#include "examyear/shell/Project.h"
+#include "examyear/shell/Window_Ensure.h"
+#include "examyear/shell/Window_Inform.h"
+#include "examyear/shell/Window_Message.h"
+#include "examyear/shell/Window_Sample.h"
+#include "examyear/shell/Window_Setting.h"
+
+namespace {
+
+// [SECTION] The parts list: every element of the game, by layer. A new
+// screen, window, overlay or bar is one line here.
+using RegisterFn = void (*)();
+constexpr RegisterFn kParts[] = {
+    // shell: the layer hierarchy, the standard windows, overlays and bars
+    &Project::RegisterLayout,
+    &Window_Inform::RegisterLayout,
+    &Window_Message::RegisterLayout,
+    &Window_Ensure::RegisterLayout,
+    &Window_Setting::RegisterLayout,
+    &Window_Sample::RegisterLayout,
+    &Overlay_Log::RegisterLayout,
+    &Overlay_Loading::RegisterLayout,
+    &Overlay_Message::RegisterLayout,
+    &Overlay_TopMid::RegisterLayout,
+    &Fixed_Operation::RegisterLayout,
+    &Fixed_OperationSearch::RegisterLayout,
+    &Fixed_Inventory::RegisterLayout,
+    &Fixed_Home::RegisterLayout,
+    &Fixed_Mansion::RegisterLayout,
+    // modes: the windows of the game table
+    &Window_MessageCard::RegisterLayout,
+    &Window_Piles::RegisterLayout,
+    &Window_TaskPlan::RegisterLayout,
+    // game: the game screen (its deal modes are built with it)
+    &Mission_Game::RegisterLayout,
+};
+
+}  // namespace
 
 void RegisterGameLayouts() {
-  Project::RegisterLayout();
-  ShellKit::RegisterStandardElements();
-  Panel_Mode::InstallInGameScreen();  // the deal modes on the game screen, the pile window
+  for (RegisterFn part : kParts) part();
+  Panel_Mode::InstallInGameScreen();
+}
+
+std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& options) {
+  std::vector<GameManager::StartupStep> steps;
+  if (options.project) steps.push_back({"project", &Project::LoadProject});
+  if (options.data && options.save) {
+    steps.push_back({"save folder", [](GameManager&) { DataManager::CheckSavefileDir(); }});
+    steps.push_back({"data", [](GameManager&) { GameData::s()->Init(); }});
+  } else if (options.data) {
+    steps.push_back({"data", [](GameManager&) { GameData::s()->InitTables(); }});
+  }
+  if (options.audio)
+    steps.push_back({"audio", [](GameManager&) {
+                       UIAudioManager::InstallStartupStep();
+                       UIAudioManager::s()->Init();
+                     }});
+  if (options.openFirstScreen) steps.push_back({"first screen", [open = options.openFirstScreen](GameManager&) { open(); }});
+  return steps;
+}
+
+GameManager* CreateGameRoot(engine::View* parent, const BootOptions& options) {
+  engine::View* rootView = parent->CreateChild("GameManager");
+  rootView->Rect().Stretch();
+  GameManager* root = rootView->AddComponent<GameManager>();
+  if (!root->RunStartup(GameStartupSteps(options))) return nullptr;
+  return root;
 }
 
 GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
   RegisterGameLayouts();
-  Project::InstallStartupStep();
-  UIAudioManager::InstallStartupStep();
-  GameManager::Startup().openFirstScreen = std::move(openFirstScreen);
   app.AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
-  GameManager::SetRunStartup(true);
-
-  engine::View* rootView = app.GetScene().Root()->CreateChild("GameManager");
-  rootView->Rect().Stretch();
-  GameManager* root = rootView->AddComponent<GameManager>();
-  if (!root->StartupOk()) {
-    engine::Log::Error("[GameManager] start-up stopped: " + root->StartupError());
-    return nullptr;
-  }
+  BootOptions options;
+  options.openFirstScreen = std::move(openFirstScreen);
+  GameManager* root = CreateGameRoot(app.GetScene().Root(), options);
+  if (!root) engine::Log::Error("[GameManager] start-up stopped: " + GameManager::s()->StartupError());
   return root;
 }

@@ -1,8 +1,6 @@
 #include "examyear/app/DefaultRun.h"
 
-#include "engine/assets/Assets.h"
 #include "examyear/run/GameData.h"
-#include "examyear/data/GamePath.h"
 #include "examyear/game/Mission_Game.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/MissionDirector.h"
@@ -19,8 +17,6 @@ void StartDefaultRun() {
   if (!surnames.empty()) status.playerName += RandomUtil::RandomList(surnames);
   if (!given.empty()) status.playerName += RandomUtil::RandomList(given);
 
-  if (!engine::Assets::HasLayout(std::string(GamePath::MissionPath) + std::string(Mission_Game::TypeName)))
-    Mission_Game::RegisterLayout();
   if (Mission_Game* game = MissionDirector::s()->Goto<Mission_Game>()) game->ResetGame();
   // The start screen sets the ad network up; without it every paid action
   // of the run would fail to load a video.

@@ -5,6 +5,5 @@
 // name of "Sur_0003"), picks the avatar profile_01 and goes to the game
 // screen with its reset flag set. It also sets the rewarded-ad network up
 // (AdDirector::SetupAdSdk, once), as the start screen does. Needs the data
-// service and the project's layers; registers the game screen's layout when
-// it is missing.
+// service, the project's layers and the game's layouts.
 void StartDefaultRun();

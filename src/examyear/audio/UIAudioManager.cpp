@@ -100,7 +100,6 @@ void UIAudioManager::StopAllSounds() {
 }
 
 void UIAudioManager::InstallStartupStep() {
-  GameManager::Startup().initAudio = [] { UIAudioManager::s()->Init(); };
   ShellAudio::Hooks& hooks = ShellAudio::Current();
   // Without a root (after shut-down) there is no service: requests are dropped.
   hooks.playSound = [](std::string_view key) {

@@ -1,42 +1,26 @@
 #include "examyear/core/GameManager.h"
 
 #include "engine/log/Log.h"
-#include "examyear/run/GameData.h"
-#include "examyear/data/DataManager.h"
 
-namespace {
-bool g_runStartup = true;
-}
-
-GameManager::StartupSteps& GameManager::Startup() {
-  static StartupSteps steps;
-  return steps;
-}
-
-void GameManager::SetRunStartup(bool run) { g_runStartup = run; }
-
-void GameManager::Awake() {
-  m_s = this;
-  if (g_runStartup) RunStartup();
-}
+void GameManager::Awake() { m_s = this; }
 
 void GameManager::OnDestroy() {
   if (m_s.Get() == this) m_s.Reset();
 }
 
-void GameManager::RunStartup() {
-  StartupSteps& steps = Startup();
-  if (steps.loadProject) steps.loadProject(*this);
-  DataManager::CheckSavefileDir();
-  try {
-    GameData::s()->Init();
-  } catch (const DataError& e) {
-    m_startupError = e.what();
-    engine::Log::Error(std::string("[GameManager.Start] start-up stopped: ") + e.what());
-    return;
+bool GameManager::RunStartup(const std::vector<StartupStep>& steps) {
+  m_startupError.clear();
+  for (const StartupStep& step : steps) {
+    if (!step.run) continue;
+    try {
+      step.run(*this);
+    } catch (const DataError& e) {
+      m_startupError = e.what();
+      engine::Log::Error("[GameManager.Start] start-up stopped at " + step.name + ": " + e.what());
+      return false;
+    }
   }
-  if (steps.initAudio) steps.initAudio();
-  if (steps.openFirstScreen) steps.openFirstScreen();
+  return true;
 }
 
 engine::Vec2 GameManager::ScreenSize() const {

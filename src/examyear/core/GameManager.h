@@ -4,12 +4,12 @@
 // tables and save files (keyed by the lower-case record type name) and three
 // blackboard maps.
 //
-// Start-up (Awake), in order: s() is set; the project is loaded (the shell's
-// registered step); the save folder is made sure of; GameData::Init loads the
-// sixteen tables, checks the content and loads the save file; then audio is
-// initialised and the first screen opened (registered steps). A table that is
-// missing or broken stops start-up: the later steps do not run, and
-// StartupError() names the table and what is wrong.
+// Creating it (Awake) only sets s(). Start-up is the list of steps the
+// program's parts list hands to RunStartup (app/Boot.cpp: the project, the
+// save folder, the data service, audio, the first screen); tests run the
+// steps their world needs. A step that throws DataError (a table missing or
+// broken) stops start-up: the later steps do not run, and StartupError()
+// names the table and what is wrong.
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,15 +34,13 @@ class GameManager : public engine::Component {
   // The one root; null before it is created and after it is destroyed.
   static GameManager* s() { return m_s.Get(); }
 
-  // The steps of start-up that other subsystems provide; each may be empty.
-  struct StartupSteps {
-    std::function<void(GameManager&)> loadProject;  // builds the project, sets Canvas
-    std::function<void()> initAudio;                // UIAudioManager::s()->Init()
-    std::function<void()> openFirstScreen;          // Goto<Mission_Logo>()
+  // One step of start-up, named for the log.
+  struct StartupStep {
+    std::string name;
+    std::function<void(GameManager&)> run;
   };
-  static StartupSteps& Startup();
-  // When off, creating the root only sets s(): tests build their own world.
-  static void SetRunStartup(bool run);
+  // Runs the steps in order until one throws DataError; true when all ran.
+  bool RunStartup(const std::vector<StartupStep>& steps);
 
   bool StartupOk() const { return m_startupError.empty(); }
   const std::string& StartupError() const { return m_startupError; }
@@ -114,8 +112,6 @@ class GameManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void RunStartup();
-
   static inline engine::Handle<GameManager> m_s;
   std::map<std::string, std::unique_ptr<IData>> m_datafiles;
   std::map<std::string, std::unique_ptr<ISave>> m_savefiles;

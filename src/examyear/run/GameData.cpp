@@ -32,10 +32,14 @@ void GameData::RegisterDatas(GameManager& root) {
 void GameData::RegisterSaves(GameManager& root) { root.Register_Save<Save_Status>(); }
 
 void GameData::Init() {
+  InitTables();
+  RegisterSaves(Root());
+}
+
+void GameData::InitTables() {
   GameManager& root = Root();
   RegisterDatas(root);
   ContentCheck::Report report = ContentCheck::Check(ContentCheck::Tables::FromRegistry(root));
   if (!report.Ok()) throw DataError("the content check failed:\n" + report.ToText());
-  RegisterSaves(root);
   m_gameStatus = GameStatus{};
 }

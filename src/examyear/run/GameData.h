@@ -18,6 +18,8 @@ class GameData : public Manager<GameData> {
   // Throws DataError naming the table and what is wrong (a load failure or
   // the content check's findings).
   void Init() override;
+  // The same without the save file (worlds that must not touch one).
+  void InitTables();
 
   // The tables in registration order.
   static void RegisterDatas(GameManager& root);

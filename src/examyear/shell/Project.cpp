@@ -132,7 +132,3 @@ void Project::LoadProject(GameManager& root) {
   if (Project* p = s()) root.Canvas = p->GetView();
 }
 
-void Project::InstallStartupStep() {
-  RegisterLayout();
-  GameManager::Startup().loadProject = &Project::LoadProject;
-}

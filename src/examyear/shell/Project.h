@@ -60,13 +60,11 @@ class Project : public engine::Component {
   // [SECTION] Start-up
   // Registers the layout "Prefabs/Camera".
   static void RegisterLayout();
-  // GameManager's project step: when there is no project yet, builds
+  // The root's project step: when there is no project yet, builds
   // "Prefabs/Camera" under the root's view, fits the UI scaler to the
   // screen (GameManager::CheckScreen) and sets the root's Canvas to the
   // project's rectangle. With a project already there it only sets Canvas.
   static void LoadProject(GameManager& root);
-  // Registers the layout and makes LoadProject GameManager's project step.
-  static void InstallStartupStep();
 
  protected:
   void Awake() override;

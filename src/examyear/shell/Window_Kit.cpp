@@ -118,23 +118,6 @@ WindowFrame BuildWindowFrame(std::string name, Vec2 panelSize, Vec2 panelPositio
   return f;
 }
 
-void RegisterStandardElements() {
-  Window_Inform::RegisterLayout();
-  Window_Message::RegisterLayout();
-  Window_MessageCard::RegisterLayout();
-  Window_Ensure::RegisterLayout();
-  Window_Setting::RegisterLayout();
-  Window_Sample::RegisterLayout();
-  Overlay_Log::RegisterLayout();
-  Overlay_Loading::RegisterLayout();
-  Overlay_Message::RegisterLayout();
-  Overlay_TopMid::RegisterLayout();
-  Fixed_Operation::RegisterLayout();
-  Fixed_OperationSearch::RegisterLayout();
-  Fixed_Inventory::RegisterLayout();
-  Fixed_Home::RegisterLayout();
-  Fixed_Mansion::RegisterLayout();
-}
 
 }  // namespace ShellKit
 

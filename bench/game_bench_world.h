@@ -27,7 +27,7 @@
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 #include "examyear/modes/Window_MessageCard.h"
 
 namespace gamebench {
@@ -58,7 +58,6 @@ struct World {
     Project::LoadProject(*root);
     GameData::RegisterDatas(*root);
     ShellKit::RegisterStandardElements();
-    ShellAudio::ResetHooks();
     Panel_Mode::InstallInGameScreen();
     Mission_Game::RegisterLayout();
     AdDirector::SetProviderFactory([this](AdDirector&) {

@@ -29,7 +29,7 @@
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 #include "examyear/modes/Window_MessageCard.h"
 
 namespace {
@@ -89,7 +89,6 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   Project::LoadProject(*root);
   GameData::RegisterDatas(*root);
   ShellKit::RegisterStandardElements();
-  ShellAudio::ResetHooks();
   Panel_Mode::InstallInGameScreen();
   Mission_Game::RegisterLayout();
   Player p{h, nullptr, {}};

@@ -33,7 +33,7 @@
 #include "examyear/game/Controller_Game.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/services/ScriptedAdProvider.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 namespace modes_test {
 
@@ -62,7 +62,6 @@ class ModesWorld : public ::testing::Test {
     Project::LoadProject(*root);
     ShellKit::RegisterStandardElements();
     Window_Piles::RegisterLayout();
-    ShellAudio::ResetHooks();
     GameData::RegisterDatas(*root);
     AdDirector::SetProviderFactory([this](AdDirector&) {
       auto p = std::make_unique<ScriptedAdProvider>();

@@ -8,7 +8,7 @@
 #include "examyear/shell/Project.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/modes/Panel_Mode.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 void RegisterGameLayouts() {
   Project::RegisterLayout();

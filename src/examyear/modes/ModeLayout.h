@@ -14,7 +14,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 class ModeBase;
 

@@ -3,7 +3,8 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
 #include "examyear/run/GameMethod.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -24,7 +25,7 @@ Prop_Res* Prop_Res::Create(View* parent) {
 
   // The count pill: x 12, y 88, 86 x 28 in the art.
   View* count = ShellKit::Place(cell, "Count", {0.5f, 0}, {86, 28}, {0, 14});
-  engine::Label* label = ShellKit::AddLabel(count, "0", 26, ShellKit::Ink, TextAlign::MiddleCenter, true);
+  engine::Label* label = ShellKit::AddLabel(count, "0", 26, Palette::Ink, TextAlign::MiddleCenter, true);
   label->wrap = false;
   prop->ref_count = label;
   return prop;

@@ -7,7 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 
 using engine::Label;
 using engine::TextAlign;
@@ -20,7 +21,7 @@ constexpr engine::Color kFlap = engine::Color::FromRGB(0x46897A);
 
 Label* DigitLabel(View* plate, const char* name, float fontSize) {
   View* v = ShellKit::Stretch(plate, name);
-  Label* l = ShellKit::AddLabel(v, "", fontSize, ShellKit::Paper, TextAlign::MiddleCenter, true);
+  Label* l = ShellKit::AddLabel(v, "", fontSize, Palette::Paper, TextAlign::MiddleCenter, true);
   l->wrap = false;
   return l;
 }

@@ -5,13 +5,15 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/modes/Panel_Task.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 #include "examyear/util/RandomUtil.h"
 
 using engine::Label;
@@ -38,7 +40,7 @@ void Prop_TaskObject::SetTask(const std::string& resID, int resCount, int award)
 void Window_TaskPlan::Open() {
   WindowNormal::Open();
   Refresh();
-  ShellAudio::PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
 }
 
 void Window_TaskPlan::Refresh() {
@@ -95,9 +97,9 @@ void Window_TaskPlan::RegisterLayout() {
     w->m_btnBlank = f.blank;
 
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {700, 80}, {0, -56});
-    ShellKit::AddLabel(title, "选择一个任务", 54, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "选择一个任务", 54, Palette::Ink, TextAlign::MiddleCenter, true);
     View* hint = ShellKit::Place(f.panel, "Hint", {0.5f, 1}, {700, 50}, {0, -136});
-    ShellKit::AddLabel(hint, "完成任务可获得奖励分", 34, ShellKit::InkSoft, TextAlign::MiddleCenter);
+    ShellKit::AddLabel(hint, "完成任务可获得奖励分", 34, Palette::InkSoft, TextAlign::MiddleCenter);
 
     for (int i = 0; i < 2; ++i) {
       View* well = ShellKit::Place(f.panel, "Task" + std::to_string(i), {0.5f, 1}, {760, 300},
@@ -105,18 +107,18 @@ void Window_TaskPlan::RegisterLayout() {
       ShellKit::AddSliced(well, "Textures/UI/panel_small", 64, 64, 64, 76)->color = kWell;
       auto* offer = well->AddComponent<Prop_TaskObject>();
       View* t = ShellKit::Place(well, "Title", {0, 1}, {440, 60}, {50, -40});
-      Label* tl = ShellKit::AddLabel(t, "", 44, ShellKit::Ink, TextAlign::MiddleLeft, true);
+      Label* tl = ShellKit::AddLabel(t, "", 44, Palette::Ink, TextAlign::MiddleLeft, true);
       tl->wrap = false;
       offer->ref_taskTitle = tl;
       View* c = ShellKit::Place(well, "Content", {0, 1}, {440, 80}, {50, -110});
       auto* rich = c->AddComponent<engine::RichLabel>();
       rich->fontSize = 44;
-      rich->color = ShellKit::InkSoft;
+      rich->color = Palette::InkSoft;
       rich->alignment = TextAlign::MiddleLeft;
       rich->wrap = false;
       offer->ref_taskContent = rich;
       View* a = ShellKit::Place(well, "Award", {0, 0}, {440, 60}, {50, 40});
-      ShellKit::AddLabel(a, "奖励分", 34, ShellKit::InkSoft, TextAlign::MiddleLeft)->wrap = false;
+      ShellKit::AddLabel(a, "奖励分", 34, Palette::InkSoft, TextAlign::MiddleLeft)->wrap = false;
       View* av = ShellKit::Place(a, "Value", {0, 0.5f}, {200, 60}, {120, 0});
       Label* al = ShellKit::AddLabel(av, "", 44, engine::Color::FromRGB(0xD9582A), TextAlign::MiddleLeft, true);
       al->wrap = false;

@@ -12,6 +12,7 @@
 #include "examyear/modes/ModeBase.h"
 #include "examyear/modes/Prop_Card.h"
 #include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -58,7 +59,7 @@ View* BuildFrame(View* parent, ModeBase* mode, const std::string& viewName, int 
   root->AddComponent<engine::OpacityGroup>()->alpha = 0;
 
   View* title = ShellKit::Place(root, "Title", {0.5f, 1}, {1000, TITLE_HEIGHT}, {0, 0});
-  engine::Label* caption = ShellKit::AddLabel(title, "", 30, Palette::InkSoft, engine::TextAlign::MiddleCenter);
+  engine::Label* caption = ShellKit::AddLabel(title, "", TypeScale::Caption, Palette::InkSoft, engine::TextAlign::MiddleCenter);
   caption->wrap = false;
   if (const Data_Mode* data = GameData::GetData<Data_Mode>().Dict.find(mode->m_modeName))
     caption->SetText(data->name + "  ·  " + data->caption);

@@ -13,6 +13,7 @@
 #include "examyear/modes/Prop_ScoreNumAnim.h"
 #include "examyear/shell/ShellKit.h"
 #include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Label;
 using engine::TextAlign;
@@ -51,7 +52,7 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
   panel->ref_totalScoreOne = Digit(board, "One", 39);
 
   View* caption = ShellKit::Place(board, "Caption", {0.5f, 0.5f}, {140, 50}, {170, 40});
-  ShellKit::AddLabel(caption, "高考分", 32, Palette::Gold, TextAlign::MiddleCenter, true);
+  ShellKit::AddLabel(caption, "高考分", TypeScale::Label, Palette::Gold, TextAlign::MiddleCenter, true);
 
   // The attached score: a gold pill under the caption.
   View* bar = ShellKit::Place(board, "AttachBar", {0.5f, 0.5f}, {136, 54}, {170, -34});
@@ -59,7 +60,7 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
   View* barCaption = ShellKit::Place(bar, "Caption", {0, 0.5f}, {52, 40}, {10, 4});
   ShellKit::AddLabel(barCaption, "附加", 22, Palette::Ink, TextAlign::MiddleLeft, true)->wrap = false;
   View* barValue = ShellKit::Place(bar, "Value", {1, 0.5f}, {70, 40}, {-10, 4});
-  Label* attached = ShellKit::AddLabel(barValue, "0", 28, Palette::Ink, TextAlign::MiddleRight, true);
+  Label* attached = ShellKit::AddLabel(barValue, "0", TypeScale::Small, Palette::Ink, TextAlign::MiddleRight, true);
   attached->wrap = false;
   panel->ref_attachBar = bar;
   panel->ref_attachedScore = attached;
@@ -69,7 +70,7 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
   ShellKit::AddSliced(max, "Textures/UI/button_primary", 60, 40, 60, 54);
   View* maxText = ShellKit::Stretch(max, "Text");
   maxText->Rect().anchoredPosition = {0, 4};
-  ShellKit::AddLabel(maxText, "满分", 28, Palette::White, TextAlign::MiddleCenter, true)->wrap = false;
+  ShellKit::AddLabel(maxText, "满分", TypeScale::Small, Palette::White, TextAlign::MiddleCenter, true)->wrap = false;
   panel->ref_maxScore = max;
 
   // The change floats in at the board's right, outside it.
@@ -77,7 +78,7 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
   Label* incLabel = ShellKit::AddLabel(inc, "", 52, kChangeColor, TextAlign::MiddleCenter, true);
   incLabel->wrap = false;
   incLabel->effect = Label::Effect::Outline;
-  incLabel->effectColor = engine::Color::FromRGB(0x2B3A55, 0.8f);
+  incLabel->effectColor = Palette::WithAlpha(Palette::Ink, 0.8f);
   incLabel->effectDistance = {3, -3};
   panel->ref_increasing = incLabel;
   panel->m_increasingAnchor = inc->Rect().anchoredPosition;

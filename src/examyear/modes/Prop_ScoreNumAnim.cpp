@@ -15,8 +15,8 @@ using engine::TextAlign;
 using engine::View;
 
 namespace {
-// The flap's plates: a lighter blackboard than the panel, so the turn reads.
-constexpr engine::Color kPlate = engine::Color::FromRGB(0x3E7C6A);
+// The flap's plates: a lighter blackboard than the panel (Board Light, and
+// the flap lighter still), so the turn reads.
 constexpr engine::Color kFlap = engine::Color::FromRGB(0x46897A);
 
 Label* DigitLabel(View* plate, const char* name, float fontSize) {
@@ -43,7 +43,7 @@ Prop_ScoreNumAnim* Prop_ScoreNumAnim::Create(Label* digitLabel) {
   const float size = digitLabel->fontSize;
 
   View* upper = ShellKit::Stretch(cover, "Upper");
-  ShellKit::AddColor(upper, kPlate, false);
+  ShellKit::AddColor(upper, Palette::BoardLight, false);
   flip->ref_upper = upper;
   flip->ref_oldUpperText = DigitLabel(upper, "OldText", size);
   flip->ref_upperText = DigitLabel(upper, "Text", size);

@@ -8,6 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "examyear/audio/UIAudioManager.h"
+#include "examyear/modes/CardCellFit.h"
 #include "examyear/modes/ModeLayout.h"
 #include "examyear/game/Controller_Game.h"
 #include "examyear/shell/WindowDirector.h"

@@ -23,7 +23,8 @@ View* BuildFrame(View* parent, ModeBase* mode, const std::string& viewName, int 
   root->AddComponent<engine::OpacityGroup>()->alpha = 0;
 
   View* title = ShellKit::Place(root, "Title", {0.5f, 1}, {1000, TITLE_HEIGHT}, {0, 0});
-  engine::Label* caption = ShellKit::AddLabel(title, "", TypeScale::Caption, Palette::InkSoft, engine::TextAlign::MiddleCenter);
+  engine::Label* caption =
+      ShellKit::AddLabel(title, "", TypeScale::Caption, Palette::InkSoft, engine::TextAlign::MiddleCenter);
   caption->wrap = false;
   if (const Data_Mode* data = GameData::GetData<Data_Mode>().Dict.find(mode->m_modeName))
     caption->SetText(data->name + "  ·  " + data->caption);

@@ -49,9 +49,12 @@ Panel_Task* Panel_Task::Create(View* parent, engine::Vec2 anchor, engine::Vec2 s
   View* award = ShellKit::Place(body, "Award", {1, 0.5f}, {200, 110}, {-40, -8});
   ShellKit::AddSliced(award, "Textures/UI/button_primary", 60, 40, 60, 54)->color = Palette::Gold;
   View* awardCaption = ShellKit::Place(award, "Caption", {0.5f, 1}, {180, 36}, {0, -10});
-  ShellKit::AddLabel(awardCaption, "奖励分", TypeScale::Tiny, Palette::Ink, TextAlign::MiddleCenter, true)->wrap = false;
+  Label* awardCaptionLabel =
+      ShellKit::AddLabel(awardCaption, "奖励分", TypeScale::Tiny, Palette::Ink, TextAlign::MiddleCenter, true);
+  awardCaptionLabel->wrap = false;
   View* awardValue = ShellKit::Place(award, "Value", {0.5f, 0}, {180, 56}, {0, 18});
-  Label* awardLabel = ShellKit::AddLabel(awardValue, "", TypeScale::Button, Palette::Ink, TextAlign::MiddleCenter, true);
+  Label* awardLabel =
+      ShellKit::AddLabel(awardValue, "", TypeScale::Button, Palette::Ink, TextAlign::MiddleCenter, true);
   awardLabel->wrap = false;
   panel->ref_awardText = awardLabel;
   return panel;

@@ -66,7 +66,8 @@ Prop_AwardObject* Prop_AwardObject::Create(View* parent) {
   View* icon = ShellKit::Place(root, "Icon", {0.5f, 0.5f}, {112, 112});
   award->ref_richImage = ShellKit::AddImage(icon, "Textures/UI/particle_star");
   View* score = ShellKit::Place(root, "Score", {0.5f, 0}, {200, 56}, {0, -40});
-  award->ref_scoreText = ShellKit::AddLabel(score, "", TypeScale::Body, Palette::Gold, engine::TextAlign::MiddleCenter, true);
+  award->ref_scoreText =
+      ShellKit::AddLabel(score, "", TypeScale::Body, Palette::Gold, engine::TextAlign::MiddleCenter, true);
   score->SetActive(false);
   return award;
 }

@@ -28,7 +28,6 @@ using engine::View;
 
 namespace {
 
-
 // A child placed by its top-left corner in the card's 300 x 420 picture
 // space (y down, as the art is drawn).
 View* PlaceInCard(View* parent, const char* name, float x, float y, float w, float h) {

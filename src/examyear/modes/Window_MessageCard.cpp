@@ -63,7 +63,8 @@ void Window_MessageCard::RegisterLayout() {
     w->m_btnBlank = f.blank;
     w->m_content = f.content;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
-    w->ref_title = ShellKit::AddLabel(title, "抽中了一张卡", TypeScale::Title, Palette::Ink, TextAlign::MiddleCenter, true);
+    w->ref_title =
+        ShellKit::AddLabel(title, "抽中了一张卡", TypeScale::Title, Palette::Ink, TextAlign::MiddleCenter, true);
 
     // The card sits on a slowly turning glow inside a gold frame.
     const engine::Vec2 cardPos{0, 40};

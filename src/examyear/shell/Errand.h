@@ -19,8 +19,8 @@ class Component;
 }
 
 struct Errand {
-  float seconds = 0;                 // a time wait, when there is no condition
-  std::function<bool()> condition;   // a condition wait
+  float seconds = 0;                // a time wait, when there is no condition
+  std::function<bool()> condition;  // a condition wait
   std::function<void()> action;
 
   // Starts the wait on `owner`; returns the deferred call's id (0 when the

@@ -75,8 +75,7 @@ class GameBase : public engine::Component {
   // component of type K (the element kind, say WindowBase) on its top view;
   // a layout without one is refused in the same way.
   template <class K>
-  static K* CreateElementAs(std::string_view folder, std::string_view name, engine::View* layer,
-                            std::string_view who) {
+  static K* CreateElementAs(std::string_view folder, std::string_view name, engine::View* layer, std::string_view who) {
     engine::View* view = InstantiateIn(folder, name, layer, who);
     if (!view) return nullptr;
     K* element = view->GetComponent<K>();

@@ -87,7 +87,9 @@ class LayerDirector : public Manager<Self> {
     static_assert(std::is_base_of_v<Base, T>);
     return GameBase::CreateElement<T>(m_folder, Layer(), m_who);
   }
-  Base* CreateNew(std::string_view name) const { return GameBase::CreateElementAs<Base>(m_folder, name, Layer(), m_who); }
+  Base* CreateNew(std::string_view name) const {
+    return GameBase::CreateElementAs<Base>(m_folder, name, Layer(), m_who);
+  }
   template <ElementType T>
   T* FindOrCreate() {
     if (T* t = dynamic_cast<T*>(FindLive(T::TypeName))) return t;

@@ -51,6 +51,8 @@ void OverlayDirector::Log(const std::string& text) {
   log->SetLog(text);
 }
 
-void OverlayDirector::DarkenIn(float duration, bool fullblack) { FadeDimmer(Dimmer(), fullblack ? 1.0f : 0.8f, duration); }
+void OverlayDirector::DarkenIn(float duration, bool fullblack) {
+  FadeDimmer(Dimmer(), fullblack ? 1.0f : 0.8f, duration);
+}
 
 void OverlayDirector::DarkenOut(float duration) { FadeDimmer(Dimmer(), 0, duration); }

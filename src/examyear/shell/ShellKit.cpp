@@ -123,13 +123,15 @@ MessageBody BuildMessageBody(View* panel, const MessageStyle& style, std::string
   MessageBody m;
   View* titleView = Place(panel, "Title", {0.5f, 1}, style.titleSize, {0, -style.titleTop});
   m.title = AddLabel(titleView, title, style.titleFont, Palette::Ink, engine::TextAlign::MiddleCenter, true);
-  if (style.ruleSize.x > 0) AddColor(Place(panel, "Rule", {0.5f, 1}, style.ruleSize, {0, -style.ruleTop}), Palette::Sand, false);
+  if (style.ruleSize.x > 0)
+    AddColor(Place(panel, "Rule", {0.5f, 1}, style.ruleSize, {0, -style.ruleTop}), Palette::Sand, false);
   View* textView = Place(panel, "Content", {0.5f, 1}, style.textSize, {0, -style.textTop});
   m.text = AddLabel(textView, text, style.textFont, Palette::InkSoft, engine::TextAlign::MiddleCenter);
   m.text->lineSpacing = style.lineSpacing;
   float x = -0.5f * style.buttonStep * float(buttons.size() - 1);
   for (const MessageButton& b : buttons) {
-    m.buttons.push_back(AddButton(panel, b.name, b.style, {0.5f, 0}, style.buttonSize, {x, style.buttonBottom}, b.text));
+    m.buttons.push_back(
+        AddButton(panel, b.name, b.style, {0.5f, 0}, style.buttonSize, {x, style.buttonBottom}, b.text));
     x += style.buttonStep;
   }
   return m;

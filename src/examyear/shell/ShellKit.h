@@ -55,8 +55,8 @@ struct KitButton {
 };
 // A pill button of the kit with a white label (moved up over the pill's lip);
 // it presses in with the standard feedback and click sound (ButtonInteractive).
-KitButton AddButton(engine::View* parent, std::string name, ButtonStyle style, engine::Vec2 anchor,
-                    engine::Vec2 size, engine::Vec2 position, std::string_view text);
+KitButton AddButton(engine::View* parent, std::string name, ButtonStyle style, engine::Vec2 anchor, engine::Vec2 size,
+                    engine::Vec2 position, std::string_view text);
 // A round icon button (the close X, the sound icon, ...), native 96 x 96.
 KitButton AddIconButton(engine::View* parent, std::string name, std::string_view texture, engine::Vec2 anchor,
                         engine::Vec2 size, engine::Vec2 position);

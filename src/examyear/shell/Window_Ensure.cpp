@@ -7,7 +7,6 @@
 #include "examyear/shell/ShellKit.h"
 #include "examyear/shell/WindowDirector.h"
 
-
 namespace {
 void SetOnlyHandler(engine::Button* button, std::function<void()> handler) {
   if (!button) return;

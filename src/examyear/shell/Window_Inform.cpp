@@ -147,7 +147,8 @@ void Window_Inform::RegisterLayout() {
     View* barText = ShellKit::Stretch(bar, "Title");
     barText->Rect().sizeDelta = {-84, 0};
     barText->Rect().anchoredPosition = {18, 0};
-    engine::Label* barTitle = ShellKit::AddLabel(barText, "", TypeScale::Label, Palette::Ink, TextAlign::MiddleLeft, true);
+    engine::Label* barTitle =
+        ShellKit::AddLabel(barText, "", TypeScale::Label, Palette::Ink, TextAlign::MiddleLeft, true);
     barTitle->wrap = false;
     barTitle->truncate = true;
     w->ref_barLook = bar;

@@ -7,7 +7,6 @@
 #include "examyear/shell/ShellKit.h"
 #include "examyear/shell/WindowDirector.h"
 
-
 void Window_Sample::BtnReturn() { WindowDirector::s()->Close<Window_Sample>(false); }
 
 void Window_Sample::RegisterLayout() {

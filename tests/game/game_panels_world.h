@@ -44,13 +44,9 @@ struct GamePanelsWorld {
     ShellAudio::Current().playSound = [this](std::string_view key) {
       sounds.emplace_back(engine::Time::Now(), std::string(key));
     };
-    Mission_Game::SetModePanelBuilder(nullptr);
     Mission_Game::RegisterLayout();
   }
-  ~GamePanelsWorld() {
-    ShellAudio::ResetHooks();
-    Mission_Game::SetModePanelBuilder(nullptr);
-  }
+  ~GamePanelsWorld() { ShellAudio::ResetHooks(); }
 
   GameStatus& Status() { return GameData::Status(); }
 

@@ -53,27 +53,30 @@ TEST(GamePanelsTimeline, MarkersFillUpAndANewTimelineRebuildsThem) {
   Mission_Game* game = w.StartRun();
   ASSERT_NE(game, nullptr);
   Panel_Timeline* t = game->Con()->ref_panelTimeline.Get();
-  // The first timeline has five nodes.
+  // The first timeline has six nodes (the tutorial's six fit in it).
+  ASSERT_EQ(GameData::GetData<Data_TimeLine>("TL_0001").nodes.size(), 6u);
   EXPECT_EQ(t->currentTimeline, "TL_0001");
-  EXPECT_EQ(Markers(t), (std::vector<Marker>{{0, true}, {1, false}, {1, false}, {1, false}, {-1, false}}));
+  EXPECT_EQ(Markers(t),
+            (std::vector<Marker>{{0, true}, {1, false}, {1, false}, {1, false}, {1, false}, {-1, false}}));
   EXPECT_TRUE(t->m_timenodes[0].Get()->ref_icon.Get()->sprite != nullptr);
 
   CloseInform();
-  for (int n = 2; n <= 5; ++n) {
+  for (int n = 2; n <= 6; ++n) {
     GameMethod::NextTimeNode(w.Status(), true);
     CloseInform();
   }
-  EXPECT_EQ(Markers(t), (std::vector<Marker>{{0, true}, {1, true}, {1, true}, {1, true}, {-1, true}}));
+  EXPECT_EQ(Markers(t), (std::vector<Marker>{{0, true}, {1, true}, {1, true}, {1, true}, {1, true}, {-1, true}}));
 
-  // Node 6 opens the second timeline (seven nodes) at its first marker.
+  // Node 7 opens the second timeline (six nodes) at its first marker.
+  ASSERT_EQ(GameData::GetData<Data_TimeLine>("TL_0002").nodes.size(), 6u);
   GameMethod::NextTimeNode(w.Status(), true);
   w.h.Advance(0);
   EXPECT_EQ(t->currentTimeline, "TL_0002");
-  ASSERT_EQ(t->m_timenodes.size(), 7u);
-  EXPECT_EQ(t->ref_timelineParent.Get()->ChildCount(), 7u);  // the old markers are gone
+  ASSERT_EQ(t->m_timenodes.size(), 6u);
+  EXPECT_EQ(t->ref_timelineParent.Get()->ChildCount(), 6u);  // the old markers are gone
   EXPECT_TRUE(t->m_timenodes[0].Get()->Selected());
   EXPECT_FALSE(t->m_timenodes[1].Get()->Selected());
-  EXPECT_EQ(t->m_timenodes[6].Get()->Shape(), -1);
+  EXPECT_EQ(t->m_timenodes[5].Get()->Shape(), -1);
 }
 
 TEST(GamePanelsTimeline, ANodeMessageOpensOnceAndOnlyWhenTheNodeHasALabel) {

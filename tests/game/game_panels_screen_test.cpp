@@ -14,7 +14,7 @@
 #include "examyear/modes/Panel_Score.h"
 #include "examyear/modes/Prop_Res.h"
 #include "examyear/modes/Prop_ScoreNumAnim.h"
-#include "examyear/app/DefaultRun.h"
+#include "examyear/game/DefaultRun.h"
 #include "examyear/services/StandInAdVideo.h"
 #include "examyear/shell/Window_Inform.h"
 #include "game_panels_world.h"

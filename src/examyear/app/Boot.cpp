@@ -26,6 +26,7 @@
 #include "examyear/shell/Window_Message.h"
 #include "examyear/shell/Window_Sample.h"
 #include "examyear/shell/Window_Setting.h"
+#include "examyear/tutorial/Mission_Tutorial.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ constexpr RegisterFn kParts[] = {
     &Window_TaskPlan::RegisterLayout,
     // game: the game screen (its deal modes are built with it)
     &Mission_Game::RegisterLayout,
+    // tutorial: the tutorial screen (its deal modes are built with it)
+    &Mission_Tutorial::RegisterLayout,
 };
 
 }  // namespace

@@ -73,16 +73,19 @@ void ModeBase::OnPickEffect(int index, std::function<void()> action) {
   Prop_Card* card = PropCard(index);
   if (index >= 0 && index < static_cast<int>(CardTable.size()) && card) {
     const CardModel& model = CardTable[static_cast<size_t>(index)];
-    Prop_AwardsParent* awards = ref_awardParent.Get();
-    if (awards && model.cardType() == Enum_CardType::BuffCard)
-      awards->CreateAward(card->GetView()->WorldPosition(), CardTypeName(Enum_CardType::BuffCard));
-    else if (awards && model.cardType() == Enum_CardType::ResCard)
-      awards->CreateAward(card->GetView()->WorldPosition(), model.cardID());
+    if (model.cardType() == Enum_CardType::BuffCard)
+      CreateAward(card->GetView()->WorldPosition(), CardTypeName(Enum_CardType::BuffCard));
+    else if (model.cardType() == Enum_CardType::ResCard)
+      CreateAward(card->GetView()->WorldPosition(), model.cardID());
     card->ResetVanish();
     card->Vanish();
   }
   WaitObject::ForTime(PICK_WAIT, std::move(action)).StartOn(this);
   UIAudioManager::PlaySound("GetCard");
+}
+
+void ModeBase::CreateAward(engine::Vec3 position, const std::string& award_id) {
+  if (Prop_AwardsParent* awards = ref_awardParent.Get()) awards->CreateAward(position, award_id);
 }
 
 void ModeBase::NextTimeNode() {

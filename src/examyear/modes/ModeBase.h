@@ -112,6 +112,9 @@ class ModeBase : public engine::Component, public IModeCards {
 
  protected:
   void OnDestroy() override;
+  // The award flight of a pick (OnPickEffect): the game's targets; the
+  // tutorial's modes fly to the tutorial's panels.
+  virtual void CreateAward(engine::Vec3 position, const std::string& award_id);
   void SetAnimIsActive(bool state);
   // Ends the node: 0.5 s, reset the count, Clear, NextTimeNode, cover down.
   void EndNode();

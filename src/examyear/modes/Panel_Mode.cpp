@@ -43,10 +43,15 @@ void Panel_Mode::Refresh() {
 }
 
 Panel_Mode* Panel_Mode::Build(engine::View* container, IModeController* controller, Prop_AwardsParent* awards) {
+  return Build(container, controller, awards,
+               {ModeNormal::Create(container), ModeChoice::Create(container), ModeBlind::Create(container),
+                ModeRandom::Create(container), ModeEnd::Create(container)});
+}
+
+Panel_Mode* Panel_Mode::Build(engine::View* container, IModeController* controller, Prop_AwardsParent* awards,
+                              const std::vector<ModeBase*>& modes) {
   Panel_Mode* panel = container->GetOrAddComponent<Panel_Mode>();
   panel->ref_controller = controller;
-  ModeBase* modes[] = {ModeNormal::Create(container), ModeChoice::Create(container), ModeBlind::Create(container),
-                       ModeRandom::Create(container), ModeEnd::Create(container)};
   for (ModeBase* m : modes) {
     m->ref_controller = controller;
     m->ref_awardParent = awards;
@@ -55,4 +60,3 @@ Panel_Mode* Panel_Mode::Build(engine::View* container, IModeController* controll
   }
   return panel;
 }
-

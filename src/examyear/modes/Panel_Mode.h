@@ -37,4 +37,8 @@ class Panel_Mode : public IPanelMode {
   // `container` and adds the panel to it; the modes apply cards through
   // `controller` and fly awards in `awards` (null: no flights).
   static Panel_Mode* Build(engine::View* container, IModeController* controller, Prop_AwardsParent* awards);
+  // The same with the given mode views (built over `container`; the
+  // tutorial's), in the panel's order.
+  static Panel_Mode* Build(engine::View* container, IModeController* controller, Prop_AwardsParent* awards,
+                           const std::vector<ModeBase*>& modes);
 };

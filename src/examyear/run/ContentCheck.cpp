@@ -12,6 +12,8 @@
 #include "examyear/run/BuffScore.h"
 #include "examyear/run/EffectRuleCommander.h"
 #include "examyear/run/GameMethod.h"
+#include "examyear/run/GameStatus.h"
+#include "examyear/run/TutorialScript.h"
 
 namespace ContentCheck {
 
@@ -56,26 +58,6 @@ Tables Tables::FromRegistry(const GameManager& root) {
 
 namespace {
 
-// Ids of the tutorial's scripted lists, one list per tutorial node 1 to 5;
-// the fifth list also gets six generated resource cards.
-struct TutorialList {
-  std::vector<std::string> cards;
-  int generated = 0;
-};
-std::vector<TutorialList> TutorialLists() {
-  auto bt = [](const char* prefix, int n) {
-    std::vector<std::string> v;
-    for (int i = 1; i <= n; ++i) v.push_back(std::string(prefix) + (i < 10 ? "0" : "") + std::to_string(i));
-    return v;
-  };
-  return {{{"Res_0001", "Res_0002", "Res_0003"}},
-          {bt("BT_2_", 6)},
-          {{"Res_0001", "Res_0001", "Res_0002", "Res_0002", "Res_0003", "Res_0003"}},
-          {bt("BT_5_", 4)},
-          {bt("BT_4_", 6), 6}};
-}
-
-constexpr int kTutorialResources = 3;  // the tutorial keeps Res_0001 to Res_0003
 constexpr int kNamedResources = 9;     // Res_0001 to Res_0009 are named by the awards and the tutorial
 // Every grade the exam gives fills at least two pages of the school list
 // (five a page), so the placement is a real choice.
@@ -97,6 +79,7 @@ class Checker {
     TimeNodes();
     Timelines();
     Buffs();
+    BuffTexts();
     Effects();
     Tasks();
     Ranks();
@@ -171,7 +154,9 @@ class Checker {
   }
 
   void Modes() {
-    for (const char* id : {"normal", "tutorial"})
+    std::vector<std::string> named = {"normal", std::string(TutorialScript::CLOSING_MODE)};
+    for (const TutorialScript::View& v : TutorialScript::Views) named.emplace_back(v.modeID);
+    for (const std::string& id : named)
       if (!t.mode->Dict.contains(id)) Fail(t.mode->Name(), id, "", "the deal mode that the game names is missing");
     for (auto& [id, m] : t.mode->Dict)
       if (m.cardCount < 0) Fail(t.mode->Name(), id, "cardCount", "is negative");
@@ -263,7 +248,7 @@ class Checker {
       Fail(table.Name(), id, field, "\"" + std::string(value) + "\" is not a resource id");
       return;
     }
-    if (tutorial && held >= kTutorialResources)
+    if (tutorial && held >= TutorialScript::RESOURCE_COUNT)
       Fail(table.Name(), id, field, "\"" + std::string(value) + "\" is not held in the tutorial (only Res_0001 to Res_0003)");
   }
 
@@ -405,30 +390,99 @@ class Checker {
     return static_cast<size_t>(h ^ (h >> 29));
   }
 
+  // The tutorial's nodes (records from RUN_NODE_COUNT + 1 on): nodes 1 to 5
+  // deal their scripted lists on a tutorial view that the list fills, node
+  // 1 on the first view; later nodes deal generated cards on a tutorial
+  // view, up to the closing node, which is the last record and the only one
+  // naming the closing mode. Each carries its lesson. The run's nodes name
+  // no tutorial mode (the game screen has no such view).
   void Tutorial() {
-    auto lists = TutorialLists();
-    for (auto& list : lists)
-      for (auto& id : list.cards)
+    for (int n = 1; n <= TutorialScript::LIST_COUNT; ++n)
+      for (const std::string& id : TutorialScript::ListIds(n))
         if (id.rfind("BT_", 0) == 0 && !t.buff->Dict.contains(id))
           Fail(t.buff->Name(), id, "", "the tutorial buff is missing");
-    const Data_Mode* mode = t.mode->Dict.find("tutorial");
-    if (!mode) return;  // reported by Modes
-    // Tutorial node 1 runs the tutorial mode; node n > 1 takes the mode of
-    // the record n + RUN_NODE_COUNT.
-    for (size_t n = 1; n <= lists.size(); ++n) {
-      std::string modeId = "tutorial";
-      if (n > 1) {
-        const Data_TimeNode* node =
-            t.timenode->Dict.find(GameMethod::Pad4("Tnode_", static_cast<int32_t>(n) + GameMethod::RUN_NODE_COUNT));
-        if (!node) continue;
-        modeId = node->mode;
+    const int records = static_cast<int>(t.timenode->Dict.size());
+    const int nodes = records - GameMethod::RUN_NODE_COUNT;
+    for (int n = 1; n <= nodes; ++n) {
+      const std::string id = TutorialScript::NodeRecordId(n);
+      const Data_TimeNode* node = t.timenode->Dict.find(id);
+      if (!node) continue;  // reported by TimeNodes
+      if (node->label.empty() || node->content.empty())
+        Fail(t.timenode->Name(), id, node->label.empty() ? "label" : "content",
+             "is empty: every tutorial node carries its lesson");
+      const bool last = n == nodes;
+      if (node->mode == TutorialScript::CLOSING_MODE) {
+        if (!last) Fail(t.timenode->Name(), id, "mode", "the closing mode comes before the tutorial's last node");
+        continue;
       }
-      if (modeId != "tutorial") continue;
-      int size = static_cast<int>(lists[n - 1].cards.size()) + lists[n - 1].generated;
-      if (mode->cardCount > size)
-        Fail(t.mode->Name(), "tutorial", "cardCount",
-             "the tutorial's node " + std::to_string(n) + " deals from a list of " + std::to_string(size) +
-                 " cards, fewer than the mode's " + std::to_string(mode->cardCount));
+      if (last) {
+        Fail(t.timenode->Name(), id, "mode",
+             "the tutorial's last node must be its closing mode \"" + std::string(TutorialScript::CLOSING_MODE) + "\"");
+        continue;
+      }
+      const TutorialScript::View* view = TutorialScript::FindView(node->mode);
+      if (!view) {
+        Fail(t.timenode->Name(), id, "mode", "\"" + node->mode + "\" is not a view of the tutorial screen");
+        continue;
+      }
+      if (n == 1 && node->mode != TutorialScript::FIRST_MODE)
+        Fail(t.timenode->Name(), id, "mode",
+             "the tutorial's first node is the view \"" + std::string(TutorialScript::FIRST_MODE) + "\"");
+      const Data_Mode* mode = t.mode->Dict.find(node->mode);
+      if (!mode) continue;  // reported by TimeNodes
+      if (n <= TutorialScript::LIST_COUNT) {
+        int size = static_cast<int>(TutorialScript::ListIds(n).size()) +
+                   (n == TutorialScript::LIST_COUNT ? TutorialScript::GENERATED_IN_LAST_LIST : 0);
+        if (view->slots > size)
+          Fail(t.timenode->Name(), id, "mode",
+               "the view \"" + node->mode + "\" has " + std::to_string(view->slots) + " slots, but the tutorial's node " +
+                   std::to_string(n) + " deals from a list of " + std::to_string(size) + " cards");
+      }
+      if (mode->cardCount < 1 || mode->cardCount > view->slots)
+        Fail(t.mode->Name(), node->mode.str(), "cardCount",
+             "must be 1 to the view's " + std::to_string(view->slots) + " slots (the tutorial's node " +
+                 std::to_string(n) + ")");
+    }
+    for (int n = 1; n <= std::min(records, static_cast<int>(GameMethod::RUN_NODE_COUNT)); ++n) {
+      const Data_TimeNode* node = t.timenode->Dict.find(GameMethod::Pad4("Tnode_", n));
+      if (node && (TutorialScript::FindView(node->mode) || node->mode == TutorialScript::CLOSING_MODE))
+        Fail(t.timenode->Name(), GameMethod::Pad4("Tnode_", n), "mode",
+             "\"" + node->mode + "\" is a tutorial mode; the game screen has no view for it");
+    }
+    TutorialBuffScores();
+  }
+
+  // A tutorial buff shows its lesson on the score: it gives points once the
+  // player holds three of each of the tutorial's subjects.
+  void TutorialBuffScores() {
+    GameStatus holding;
+    for (const std::string& id : TutorialScript::ResourceIds()) holding.currentReses.insert_or_assign(id, 3);
+    for (auto& [id, b] : t.buff->Dict) {
+      if (b.condition != "tutorial" || !BuffScore::IsRuleName(b.rule)) continue;
+      if (BuffScore::GetProcessingResult(holding, *t.buff, id) <= 0)
+        Fail(t.buff->Name(), id, "value_x", "gives no points on three of each tutorial subject: its lesson would not show");
+    }
+  }
+
+  // The template of a buff's rule reads only fields the buff fills, so the
+  // card reads naturally: {0} to {2} a resource, {3} to {5} a number other
+  // than 0.
+  void BuffTexts() {
+    static constexpr const char* resFields[] = {"res_a", "res_b", "res_c"};
+    static constexpr const char* valueFields[] = {"value_x", "value_y", "value_z"};
+    for (auto& [id, b] : t.buff->Dict) {
+      const Data_Vocab* v = BuffScore::IsRuleName(b.rule) ? t.vocab->Dict.find(b.rule) : nullptr;
+      if (!v) continue;  // reported by Buffs or Vocab
+      const std::string_view res[] = {b.res_a, b.res_b, b.res_c};
+      const int32_t values[] = {b.value_x, b.value_y, b.value_z};
+      for (int k = 0; k < 6; ++k) {
+        const std::string mark = "{" + std::to_string(k) + "}";
+        if (std::string_view(v->text).find(mark) == std::string_view::npos) continue;
+        if (k < 3 && res[k].empty())
+          Fail(t.buff->Name(), id, resFields[k], "is empty, but the card text of " + b.rule + " shows it");
+        if (k >= 3 && values[k - 3] == 0)
+          Fail(t.buff->Name(), id, valueFields[k - 3], "is 0, but the card text of " + b.rule + " shows it");
+      }
     }
   }
 

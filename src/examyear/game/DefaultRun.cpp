@@ -1,4 +1,4 @@
-#include "examyear/app/DefaultRun.h"
+#include "examyear/game/DefaultRun.h"
 
 #include "examyear/run/GameData.h"
 #include "examyear/game/Mission_Game.h"

@@ -1,0 +1,90 @@
+#include "examyear/tutorial/Mission_Tutorial.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/modes/Panel_Mode.h"
+#include "examyear/modes/Panel_Res.h"
+#include "examyear/modes/Panel_Score.h"
+#include "examyear/modes/Panel_Timeline.h"
+#include "examyear/modes/Prop_AwardsParent.h"
+#include "examyear/modes/Prop_Res.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/tutorial/Controller_Tutorial.h"
+#include "examyear/tutorial/ModeEndTuto.h"
+#include "examyear/tutorial/ModeTutorial.h"
+
+using engine::View;
+
+Controller_Tutorial* Mission_Tutorial::Con() const { return m_controller.Get(); }
+
+void Mission_Tutorial::Open() {
+  MissionBase::Open();
+  if (Controller_Tutorial* c = Con()) c->InitGame();
+}
+
+namespace {
+// The award layer's targets: the tutorial's resource cells (the tutorial
+// finder), score board and piles button.
+Prop_AwardsParent* BuildAwards(View* layer, Controller_Tutorial* con, View* pilesButton) {
+  auto* awards = layer->AddComponent<Prop_AwardsParent>();
+  engine::Handle<Controller_Tutorial> handle = con;
+  awards->m_findResLineTutorial = [handle](const std::string& res_id) -> View* {
+    Controller_Tutorial* c = handle.Get();
+    Panel_Res* panel = c ? c->PanelRes() : nullptr;
+    Prop_Res* line = panel ? panel->Find(res_id) : nullptr;
+    return line ? line->GetView() : nullptr;
+  };
+  if (Panel_Score* score = con->ref_panelScore.Get()) awards->ref_scoreRect = score->GetView();
+  awards->ref_pileRect = pilesButton;
+  return awards;
+}
+}  // namespace
+
+void Mission_Tutorial::RegisterLayout() {
+  engine::Assets::RegisterLayout(std::string(GamePath::MissionPath) + std::string(TypeName), [] {
+    auto root = std::make_unique<View>(std::string(TypeName));
+    root->Rect().Stretch();
+    auto* screen = root->AddComponent<Mission_Tutorial>();
+    auto* con = root->AddComponent<Controller_Tutorial>();
+    screen->m_controller = con;
+
+    View* bg = ShellKit::Stretch(root.get(), "Background");
+    ShellKit::AddImage(bg, "Textures/Backgrounds/game");
+
+    View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 250});
+    ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
+    con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -22});
+    ShellKit::KitButton piles = ShellKit::AddButton(root.get(), "ButtonPiles", ShellKit::ButtonStyle::Secondary,
+                                                    {0, 1}, {190, 110}, {28, -66}, "卡组");
+    piles.button->onClick.Add(ShellKit::Call(con, &Controller_Tutorial::OnOpenWindow_Piles));
+    ShellKit::KitButton setting = ShellKit::AddIconButton(root.get(), "ButtonSetting", "Textures/UI/icon_settings",
+                                                          {1, 1}, {96, 96}, {-28, -74});
+    setting.button->onClick.Add(ShellKit::Call(con, &Controller_Tutorial::OnOpenWindow_Setting));
+
+    Panel_Timeline* timeline = Panel_Timeline::Create(root.get(), {0.5f, 1}, {1040, 120}, {0, -266});
+    timeline->ref_controller = con;
+    if (engine::Label* label = timeline->ref_label.Get()) label->SetText("教学");
+    con->ref_panelTimeline = timeline;
+    con->ref_panelRes = Panel_Res::Create(root.get(), {0.5f, 1}, 1040, {0, -400});
+
+    View* modeArea = ShellKit::Place(root.get(), "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
+
+    View* award = ShellKit::Stretch(root.get(), "AwardParent");
+    Prop_AwardsParent* awards = BuildAwards(award, con, piles.view);
+    con->ref_awardParent = awards;
+
+    std::vector<ModeBase*> modes;
+    for (const TutorialScript::View& view : TutorialScript::Views) {
+      ModeTutorial* m = ModeTutorial::Create(modeArea, view);
+      m->m_controllerTutorial = con;
+      modes.push_back(m);
+    }
+    ModeEndTuto* end = ModeEndTuto::Create(modeArea);
+    end->m_controllerTutorial = con;
+    modes.push_back(end);
+    con->ref_panelMode = Panel_Mode::Build(modeArea, con, awards, modes);
+    return root;
+  });
+}

@@ -35,7 +35,7 @@ class TutorialScript {
   static constexpr View Views[] = {
       {"tutorial", "ModeTutorial", 3},         {"tutorial_buff", "ModeTutorialBuff", 6},
       {"tutorial_res", "ModeTutorialRes", 6},  {"tutorial_set", "ModeTutorialSet", 3},
-      {"tutorial_mix", "ModeTutorialMix", 12},
+      {"tutorial_mix", "ModeTutorialMix", 9},
   };
 
   // The ids of list n (1 to 5), without the generated cards; empty for other n.

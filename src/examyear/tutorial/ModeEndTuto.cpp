@@ -46,10 +46,11 @@ void ModeEndTuto::GotoGame() {
 }
 
 namespace {
-// Gold stars and light dots falling over the table like confetti, with a
-// burst as the mode appears.
+// Gold stars falling over the whole screen like confetti, from just above
+// its top edge (the mode view's top lies 540 below it), with a burst as the
+// mode appears.
 engine::Particles* BuildCelebration(engine::View* parent) {
-  engine::View* v = ShellKit::Place(parent, "Celebration", {0.5f, 1}, {0, 0}, {0, 40});
+  engine::View* v = ShellKit::Place(parent, "Celebration", {0.5f, 1}, {0, 0}, {0, 580});
   auto* p = v->AddComponent<engine::Particles>();
   p->Stop();  // plays when the mode is reached
   p->sprite = engine::Assets::Sprite("Textures/UI/particle_star");
@@ -67,7 +68,7 @@ engine::Particles* BuildCelebration(engine::View* parent) {
   p->gravity = {0, -160};
   p->spinMin = -200;
   p->spinMax = 200;
-  p->emitterSize = {1000, 20};
+  p->emitterSize = {1080, 20};
   p->startSize = 44;
   p->endSize = 22;
   p->startColor = engine::Color::White();
@@ -81,6 +82,8 @@ ModeEndTuto* ModeEndTuto::Create(engine::View* parent) {
   ModeEndTuto* mode = v->AddComponent<ModeEndTuto>();
   mode->m_modeName = std::string(TutorialScript::CLOSING_MODE);
   ModeLayout::BuildFrame(parent, mode, std::string(TypeName), 0);
+  // The diploma shows the mode's name and words itself.
+  if (engine::View* title = mode->GetView()->Find("Title")) title->SetActive(false);
 
   // The diploma: the game's emblem on a paper panel, the mode's words.
   engine::View* content = ShellKit::Place(mode->ref_cardArea.Get(), "Content", {0.5f, 0.5f}, {760, 860});

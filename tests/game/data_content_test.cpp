@@ -207,6 +207,64 @@ TEST(DataContent, BrokenFieldsAreNamed) {
          c.Edit("data_mode", [](ordered_json& j) { j["tutorial"]["cardCount"] = 4; });
          return std::string("data_mode|tutorial|cardCount");
        }},
+      {"tutorial's first node on another view",
+       [](BrokenCopy& c) {
+         c.Edit("data_timenode", [](ordered_json& j) { j["Tnode_0049"]["mode"] = "tutorial_buff"; });
+         return std::string("data_timenode|Tnode_0049|mode");
+       }},
+      {"tutorial node on a view with more slots than its list",
+       [](BrokenCopy& c) {
+         c.Edit("data_timenode", [](ordered_json& j) { j["Tnode_0052"]["mode"] = "tutorial_buff"; });
+         return std::string("data_timenode|Tnode_0052|mode");
+       }},
+      {"tutorial node on a mode the tutorial screen lacks",
+       [](BrokenCopy& c) {
+         c.Edit("data_timenode", [](ordered_json& j) { j["Tnode_0051"]["mode"] = "normal"; });
+         return std::string("data_timenode|Tnode_0051|mode");
+       }},
+      {"tutorial view picks more than it deals",
+       [](BrokenCopy& c) {
+         c.Edit("data_mode", [](ordered_json& j) { j["tutorial_set"]["cardCount"] = 4; });
+         return std::string("data_mode|tutorial_set|cardCount");
+       }},
+      {"tutorial node without its lesson",
+       [](BrokenCopy& c) {
+         c.Edit("data_timenode", [](ordered_json& j) { j["Tnode_0050"]["content"] = ""; });
+         return std::string("data_timenode|Tnode_0050|content");
+       }},
+      {"closing mode before the tutorial's last node",
+       [](BrokenCopy& c) {
+         c.Edit("data_timenode", [](ordered_json& j) {
+           j["Tnode_0053"]["mode"] = "endtuto";
+           j["Tnode_0054"]["mode"] = "tutorial";
+         });
+         return std::string("data_timenode|Tnode_0053|mode");
+       }},
+      {"tutorial's last node is not the closing mode",
+       [](BrokenCopy& c) {
+         c.Edit("data_timenode", [](ordered_json& j) { j["Tnode_0054"]["mode"] = "tutorial"; });
+         return std::string("data_timenode|Tnode_0054|mode");
+       }},
+      {"run node on a tutorial view",
+       [](BrokenCopy& c) {
+         c.Edit("data_timenode", [](ordered_json& j) { j["Tnode_0007"]["mode"] = "tutorial_res"; });
+         return std::string("data_timenode|Tnode_0007|mode");
+       }},
+      {"tutorial buff that names a fourth subject",
+       [](BrokenCopy& c) {
+         c.Edit("data_buff", [](ordered_json& j) { j["BT_2_01"]["res_a"] = "Res_0004"; });
+         return std::string("data_buff|BT_2_01|res_a");
+       }},
+      {"tutorial buff that never shows on the score",
+       [](BrokenCopy& c) {
+         c.Edit("data_buff", [](ordered_json& j) { j["BT_4_01"]["value_x"] = 5; });
+         return std::string("data_buff|BT_4_01|value_x");
+       }},
+      {"buff text showing a field the buff leaves empty",
+       [](BrokenCopy& c) {
+         c.Edit("data_buff", [](ordered_json& j) { j["BT_2_04"]["value_y"] = 0; });
+         return std::string("data_buff|BT_2_04|value_y");
+       }},
       {"sound key missing",
        [](BrokenCopy& c) {
          c.Edit("audio_se", [](ordered_json& j) { j.erase("ChangeScore"); });

@@ -58,6 +58,12 @@ class MissionDirector : public Manager<MissionDirector> {
   T* Jumpto() {
     return static_cast<T*>(Replace(TypeNameOf<T>(), false, Creator<T>()));
   }
+  // GCC 12 with the sanitizers reports moving a disengaged std::optional<WaitObject> as a read of
+  // uninitialised members (-Wmaybe-uninitialized); a false positive of that compiler.
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   // wait: by default a time wait of 0.4 s.
   template <ElementType T>
   T* Call(std::optional<WaitObject> wait = std::nullopt) {
@@ -67,6 +73,7 @@ class MissionDirector : public Manager<MissionDirector> {
   T* Jump(std::optional<WaitObject> wait = std::nullopt) {
     return static_cast<T*>(Push(TypeNameOf<T>(), false, Creator<T>(), std::move(wait)));
   }
+#pragma GCC diagnostic pop
   void Return() { Pop(true); }
   void JumpBack() { Pop(false); }
 

@@ -5,6 +5,7 @@
 // Load() throws DataError naming the table and what is wrong: a missing file,
 // broken JSON, a top level that is not an object of records, a record or
 // field of the wrong type, a record id given twice.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "examyear/app/GamePath.h"
 #include "examyear/data/DataError.h"
 #include "examyear/data/JsonFields.h"
+#include "examyear/data/JsonMapper.h"
 #include "examyear/data/OrderedMap.h"
 #include "examyear/data/ResourceManager.h"
 
@@ -56,6 +58,17 @@ class Datafile : public IData {
 
   // The same mapping from text at hand (tools and tests).
   Datafile& LoadFromText(std::string_view text, std::string_view where = {}) {
+    if (g_useOldJsonReader) return LoadFromTextOld(text, where);
+    Dict.clear();
+    m_present.clear();
+    // Every text of the table goes into one block (see DataText).
+    m_texts.Reset(text.size() + 1);
+    Sink sink(*this);
+    JsonMapper::ReadTable(text, JsonFieldSlots<T>(), sink,
+                          "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"));
+    return *this;
+  }
+  Datafile& LoadFromTextOld(std::string_view text, std::string_view where = {}) {
     Dict.clear();
     m_present.clear();
     // Every text of the table goes into one block (see DataText).
@@ -118,6 +131,19 @@ class Datafile : public IData {
   }
 
  private:
+  // Where JsonMapper puts the records.
+  class Sink : public JsonMapper::TableSink {
+   public:
+    explicit Sink(Datafile& table) : m_table(table) {}
+    void* Add(std::string_view id) override { return m_table.Dict.try_append(id); }
+    void Read(uint64_t present) override { m_table.m_present.push_back(present); }
+    void Drop(std::string_view id) override { m_table.Dict.erase(id); }
+    DataTextBlock* Texts() override { return &m_table.m_texts; }
+
+   private:
+    Datafile& m_table;
+  };
+
   std::string m_name;
   std::vector<uint64_t> m_present;  // per record in Dict order: fields present in the file
 };

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,6 +76,68 @@ inline constexpr auto kNamePatterns = [] {
   for (size_t i = 0; i + 1 < p.size(); ++i) p[i] = MakeJsonNamePattern(kFieldNames<T>[i]);
   return p;
 }();
+}
+
+// Side-by-side measurement only: read with the old JsonReader.
+inline bool g_useOldJsonReader = false;
+
+// [SECTION] The fields as JsonMapper reads them
+// Each field's kind (from its member type) and the way to the member in a
+// record, so that the reader (JsonMapper.cpp) needs no template per record.
+enum class JsonFieldKind : uint8_t { Text, TextList, String, OptionalString, StringList, Int32, Bool, FlagMap };
+struct JsonFieldSlot {
+  std::string_view name;
+  JsonFieldKind kind;
+  void* (*at)(void* record);  // the member in the record at `record`
+};
+namespace json_detail {
+template <class D>
+struct MemberOf;
+template <class T, class M>
+struct MemberOf<JsonFieldDesc<T, M>> {
+  using type = M;
+};
+template <class M>
+constexpr JsonFieldKind KindOf() {
+  if constexpr (std::is_same_v<M, DataText>)
+    return JsonFieldKind::Text;
+  else if constexpr (std::is_same_v<M, std::vector<DataText>>)
+    return JsonFieldKind::TextList;
+  else if constexpr (std::is_same_v<M, std::string>)
+    return JsonFieldKind::String;
+  else if constexpr (std::is_same_v<M, std::optional<std::string>>)
+    return JsonFieldKind::OptionalString;
+  else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+    return JsonFieldKind::StringList;
+  else if constexpr (std::is_same_v<M, int32_t>)
+    return JsonFieldKind::Int32;
+  else if constexpr (std::is_same_v<M, bool>)
+    return JsonFieldKind::Bool;
+  else if constexpr (std::is_same_v<M, std::map<std::string, bool>>)
+    return JsonFieldKind::FlagMap;
+  else
+    static_assert(sizeof(M) == 0, "no JSON reading for this member type");
+}
+template <JsonRecord T, size_t I>
+void* FieldAt(void* record) {
+  static constexpr auto fields = T::Fields();
+  return &(static_cast<T*>(record)->*(std::get<I>(fields).member));
+}
+template <JsonRecord T, size_t... I>
+constexpr auto MakeSlots(std::index_sequence<I...>) {
+  constexpr auto fields = T::Fields();
+  return std::array<JsonFieldSlot, sizeof...(I)>{JsonFieldSlot{
+      std::get<I>(fields).name,
+      KindOf<typename MemberOf<std::remove_cvref_t<decltype(std::get<I>(fields))>>::type>(), &FieldAt<T, I>}...};
+}
+template <JsonRecord T>
+inline constexpr auto kSlots = MakeSlots<T>(std::make_index_sequence<std::tuple_size_v<decltype(T::Fields())>>());
+}  // namespace json_detail
+// The fields of a record type, in declaration order, for JsonMapper.
+template <JsonRecord T>
+constexpr std::span<const JsonFieldSlot> JsonFieldSlots() {
+  static_assert(std::tuple_size_v<decltype(T::Fields())> <= 64, "the presence mask has 64 bits");
+  return json_detail::kSlots<T>;
 }
 
 // The same at compile time.

@@ -42,6 +42,7 @@
 
 #include "examyear/data/DataError.h"
 #include "examyear/data/JsonFields.h"
+#include "examyear/data/JsonMapper.h"
 #include "examyear/data/JsonReader.h"
 #include "examyear/data/OrderedMap.h"
 
@@ -102,6 +103,22 @@ class ResourceManager {
   // Maps JSON text onto T; `where` names the source in error messages.
   template <class T>
   static T FromJsonText(std::string_view text, std::string_view where) {
+    if (g_useOldJsonReader) return FromJsonTextOld<T>(text, where);
+    if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
+      return JsonMapper::ReadTree(text, where);
+    } else if constexpr (JsonRecord<T>) {
+      T out{};
+      JsonMapper::ReadRecord(text, JsonFieldSlots<T>(), &out, where);
+      return out;
+    } else {
+      T out{};
+      MapSink<typename T::value_type::second_type> sink(out);
+      JsonMapper::ReadTable(text, JsonFieldSlots<typename T::value_type::second_type>(), sink, where);
+      return out;
+    }
+  }
+  template <class T>
+  static T FromJsonTextOld(std::string_view text, std::string_view where) {
     if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
       try {
         return nlohmann::ordered_json::parse(text);
@@ -125,6 +142,19 @@ class ResourceManager {
   }
 
  private:
+  // Where JsonMapper puts the records of an object of records.
+  template <JsonRecord V>
+  class MapSink : public JsonMapper::TableSink {
+   public:
+    explicit MapSink(OrderedMap<std::string, V>& map) : m_map(map) {}
+    void* Add(std::string_view id) override { return m_map.try_append(id); }
+    void Read(uint64_t) override {}
+    void Drop(std::string_view id) override { m_map.erase(id); }
+
+   private:
+    OrderedMap<std::string, V>& m_map;
+  };
+
   template <JsonRecord T>
   static void Read(JsonReader& r, T& out) {
     ReadJsonRecord(r, out);

@@ -196,10 +196,21 @@ void BM_ParseTablesOldReaderAgainstNew(benchmark::State& state) {
     auto t1 = Clock::now();
     (old ? oldTimes : newTimes).push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   };
+  // nlohmann beside them, as the other library at hand: the texts parsed
+  // into its tree (no records mapped), and only checked (its SAX parser
+  // with no handler: the least a reader built on it would do).
+  std::vector<double> treeTimes, acceptTimes;
   for (auto _ : state) {
     once(oldFirst);
     once(!oldFirst);
     oldFirst = !oldFirst;
+    auto t0 = Clock::now();
+    for (auto& t : texts) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(t).size());
+    auto t1 = Clock::now();
+    for (auto& t : texts) benchmark::DoNotOptimize(nlohmann::json::accept(t));
+    auto t2 = Clock::now();
+    treeTimes.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    acceptTimes.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
   }
   g_useOldJsonReader = false;
   auto median = [](std::vector<double>& v) {
@@ -210,6 +221,8 @@ void BM_ParseTablesOldReaderAgainstNew(benchmark::State& state) {
   state.counters["old_us"] = o;
   state.counters["new_us"] = n;
   state.counters["ratio"] = n / o;
+  state.counters["nlohmann_tree_us"] = median(treeTimes);
+  state.counters["nlohmann_accept_us"] = median(acceptTimes);
 }
 BENCHMARK(BM_ParseTablesOldReaderAgainstNew)->Unit(benchmark::kMicrosecond);
 

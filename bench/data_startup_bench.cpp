@@ -108,10 +108,10 @@ void BM_DataServiceStartup(benchmark::State& state) {
 }
 BENCHMARK(BM_DataServiceStartup)->Unit(benchmark::kMicrosecond);
 
-// The ratio itself: each iteration takes one bare read and then one
-// start-up (without its tear-down), so both meet the same machine at the
-// same moment; counters: the medians of each over the iterations, in
-// microseconds, and their ratio (the target is at most 3).
+// The start-up against the bare read: each iteration takes one bare read
+// and then one start-up (without its tear-down), so both meet the same
+// machine at the same moment; counters: the medians of each over the
+// iterations, in microseconds, and their ratio.
 void BM_StartupAgainstBareRead(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Env& env = TheEnv();
@@ -142,98 +142,6 @@ void BM_StartupAgainstBareRead(benchmark::State& state) {
   state.counters["ratio"] = u / b;
 }
 BENCHMARK(BM_StartupAgainstBareRead)->Unit(benchmark::kMicrosecond);
-
-// The hand-written JsonReader against JsonMapper (simdjson on demand), side
-// by side: each iteration takes one start-up with each reader (in turns
-// first), from the root's creation to its return; counters: the median of
-// each in microseconds and their ratio (the target is at most 1.5).
-void BM_StartupOldReaderAgainstNew(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  TheEnv();
-  std::vector<double> oldTimes, newTimes;
-  bool oldFirst = true;
-  auto once = [&](bool old) {
-    g_useOldJsonReader = old;
-    auto scene = std::make_unique<engine::Scene>();
-    auto t0 = Clock::now();
-    GameManager* root = scene->Root()->AddComponent<GameManager>();
-    auto t1 = Clock::now();
-    if (!root->StartupOk()) state.SkipWithError(root->StartupError().c_str());
-    scene.reset();
-    (old ? oldTimes : newTimes).push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-  };
-  for (auto _ : state) {
-    once(oldFirst);
-    once(!oldFirst);
-    oldFirst = !oldFirst;
-  }
-  g_useOldJsonReader = false;
-  auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  double o = median(oldTimes), n = median(newTimes);
-  state.counters["old_us"] = o;
-  state.counters["new_us"] = n;
-  state.counters["ratio"] = n / o;
-}
-BENCHMARK(BM_StartupOldReaderAgainstNew)->Unit(benchmark::kMicrosecond);
-
-// The 16 tables mapped from text in memory, by each reader in turn; as
-// above.
-void MapAllTables(const std::vector<std::string>& texts);
-void BM_ParseTablesOldReaderAgainstNew(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  Env& env = TheEnv();
-  std::vector<std::string> texts;
-  for (size_t i = 0; i < 16; ++i) texts.push_back(ResourceManager::ReadTextFile(env.files[i]));
-  std::vector<double> oldTimes, newTimes;
-  bool oldFirst = true;
-  auto once = [&](bool old) {
-    g_useOldJsonReader = old;
-    auto t0 = Clock::now();
-    MapAllTables(texts);
-    auto t1 = Clock::now();
-    (old ? oldTimes : newTimes).push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-  };
-  // nlohmann beside them, as the other library at hand: the texts parsed
-  // into its tree (no records mapped), and only checked (its SAX parser
-  // with no handler: the least a reader built on it would do).
-  std::vector<double> treeTimes, acceptTimes;
-  for (auto _ : state) {
-    once(oldFirst);
-    once(!oldFirst);
-    oldFirst = !oldFirst;
-    auto t0 = Clock::now();
-    for (auto& t : texts) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(t).size());
-    auto t1 = Clock::now();
-    for (auto& t : texts) benchmark::DoNotOptimize(nlohmann::json::accept(t));
-    auto t2 = Clock::now();
-    treeTimes.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    acceptTimes.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
-  }
-  g_useOldJsonReader = false;
-  auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  double o = median(oldTimes), n = median(newTimes);
-  state.counters["old_us"] = o;
-  state.counters["new_us"] = n;
-  state.counters["ratio"] = n / o;
-  state.counters["nlohmann_tree_us"] = median(treeTimes);
-  state.counters["nlohmann_accept_us"] = median(acceptTimes);
-}
-BENCHMARK(BM_ParseTablesOldReaderAgainstNew)->Unit(benchmark::kMicrosecond);
-
-// The save file read and mapped; argument: 0 the old reader, 1 JsonMapper.
-void BM_SaveFileByReader(benchmark::State& state) {
-  TheEnv();
-  g_useOldJsonReader = state.range(0) == 0;
-  for (auto _ : state) benchmark::DoNotOptimize(DataManager::Load<Save_Status>("save_status.json").record_score);
-  g_useOldJsonReader = false;
-}
-BENCHMARK(BM_SaveFileByReader)->ArgName("mapper")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The same start-up timed from the root's creation to its return, leaving
 // out the scene's tear-down (every record freed), which the loop above pays
@@ -442,48 +350,47 @@ void BM_SaveFileOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFileOnly)->Unit(benchmark::kMicrosecond);
 
-void MapAllTables(const std::vector<std::string>& texts) {
-  Datafile<Audio_BGM> bgm("audio_bgm");
-  Datafile<Audio_SE> se("audio_se");
-  Datafile<Data_Vocab> vocab("data_vocab");
-  Datafile<Data_Surname> surname("data_surname");
-  Datafile<Data_Profile> profile("data_profile");
-  Datafile<Data_Province> province("data_province");
-  Datafile<Data_Request> request("data_request");
-  Datafile<Data_Mode> mode("data_mode");
-  Datafile<Data_Res> res("data_res");
-  Datafile<Data_TimeNode> timenode("data_timenode");
-  Datafile<Data_TimeLine> timeline("data_timeline");
-  Datafile<Data_Buff> buff("data_buff");
-  Datafile<Data_Effect> effect("data_effect");
-  Datafile<Data_Task> task("data_task");
-  Datafile<Data_Rank> rank("data_rank");
-  Datafile<UnivCfg_Univ> univ("univcfg_univ");
-  bgm.LoadFromText(texts[0]);
-  se.LoadFromText(texts[1]);
-  vocab.LoadFromText(texts[2]);
-  surname.LoadFromText(texts[3]);
-  profile.LoadFromText(texts[4]);
-  province.LoadFromText(texts[5]);
-  request.LoadFromText(texts[6]);
-  mode.LoadFromText(texts[7]);
-  res.LoadFromText(texts[8]);
-  timenode.LoadFromText(texts[9]);
-  timeline.LoadFromText(texts[10]);
-  buff.LoadFromText(texts[11]);
-  effect.LoadFromText(texts[12]);
-  task.LoadFromText(texts[13]);
-  rank.LoadFromText(texts[14]);
-  univ.LoadFromText(texts[15]);
-  benchmark::DoNotOptimize(univ.Dict.size());
-}
-
 // The tables mapped from text already in memory: the parsing alone.
 void BM_ParseTablesInMemory(benchmark::State& state) {
   Env& env = TheEnv();
   std::vector<std::string> texts;
   for (size_t i = 0; i < 16; ++i) texts.push_back(ResourceManager::ReadTextFile(env.files[i]));
-  for (auto _ : state) MapAllTables(texts);
+  for (auto _ : state) {
+    ContentCheck::Tables t;
+    Datafile<Audio_BGM> bgm("audio_bgm");
+    Datafile<Audio_SE> se("audio_se");
+    Datafile<Data_Vocab> vocab("data_vocab");
+    Datafile<Data_Surname> surname("data_surname");
+    Datafile<Data_Profile> profile("data_profile");
+    Datafile<Data_Province> province("data_province");
+    Datafile<Data_Request> request("data_request");
+    Datafile<Data_Mode> mode("data_mode");
+    Datafile<Data_Res> res("data_res");
+    Datafile<Data_TimeNode> timenode("data_timenode");
+    Datafile<Data_TimeLine> timeline("data_timeline");
+    Datafile<Data_Buff> buff("data_buff");
+    Datafile<Data_Effect> effect("data_effect");
+    Datafile<Data_Task> task("data_task");
+    Datafile<Data_Rank> rank("data_rank");
+    Datafile<UnivCfg_Univ> univ("univcfg_univ");
+    bgm.LoadFromText(texts[0]);
+    se.LoadFromText(texts[1]);
+    vocab.LoadFromText(texts[2]);
+    surname.LoadFromText(texts[3]);
+    profile.LoadFromText(texts[4]);
+    province.LoadFromText(texts[5]);
+    request.LoadFromText(texts[6]);
+    mode.LoadFromText(texts[7]);
+    res.LoadFromText(texts[8]);
+    timenode.LoadFromText(texts[9]);
+    timeline.LoadFromText(texts[10]);
+    buff.LoadFromText(texts[11]);
+    effect.LoadFromText(texts[12]);
+    task.LoadFromText(texts[13]);
+    rank.LoadFromText(texts[14]);
+    univ.LoadFromText(texts[15]);
+    benchmark::DoNotOptimize(univ.Dict.size());
+  }
 }
 BENCHMARK(BM_ParseTablesInMemory)->Unit(benchmark::kMicrosecond);
 

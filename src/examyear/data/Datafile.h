@@ -5,7 +5,6 @@
 // Load() throws DataError naming the table and what is wrong: a missing file,
 // broken JSON, a top level that is not an object of records, a record or
 // field of the wrong type, a record id given twice.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -58,7 +57,6 @@ class Datafile : public IData {
 
   // The same mapping from text at hand (tools and tests).
   Datafile& LoadFromText(std::string_view text, std::string_view where = {}) {
-    if (g_useOldJsonReader) return LoadFromTextOld(text, where);
     Dict.clear();
     m_present.clear();
     // Every text of the table goes into one block (see DataText).
@@ -66,48 +64,6 @@ class Datafile : public IData {
     Sink sink(*this);
     JsonMapper::ReadTable(text, JsonFieldSlots<T>(), sink,
                           "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"));
-    return *this;
-  }
-  Datafile& LoadFromTextOld(std::string_view text, std::string_view where = {}) {
-    Dict.clear();
-    m_present.clear();
-    // Every text of the table goes into one block (see DataText).
-    m_texts.Reset(text.size() + 1);
-    auto source = [&] { return "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"); };
-    // Every record is an object, so the count of '{' bounds the record count.
-    size_t braces = JsonReader::CountByte(text, '{');
-    Dict.reserve(braces);
-    m_present.reserve(braces);
-    std::string_view id;
-    std::string idScratch;
-    try {
-      JsonReader r(text);
-      r.SetTextBlock(&m_texts);
-      auto k = r.Peek();
-      if (k != JsonReader::Kind::Object)
-        throw DataError(source() + ": expected an object of records, got " + JsonReader::KindName(k));
-      auto obj = r.BeginObject();
-      while (obj.Next(id, idScratch)) {
-        // Filled in place; taken out again when it does not read.
-        T* record = Dict.try_append(id);
-        if (!record) throw DataError(source() + ": record \"" + std::string(id) + "\" appears twice");
-        uint64_t present = 0;
-        try {
-          present = ReadJsonRecord(r, *record);
-        } catch (const JsonFieldError& e) {
-          Dict.erase(std::string(id));
-          throw DataError(source() + ": record \"" + std::string(id) + "\"" +
-                          (e.field.empty() ? "" : ", field \"" + e.field + "\"") + ": " + e.what());
-        } catch (...) {
-          Dict.erase(std::string(id));
-          throw;
-        }
-        m_present.push_back(present);
-      }
-      r.ExpectEnd();
-    } catch (const JsonSyntaxError& e) {
-      throw DataError(source() + ": JSON syntax error: " + e.what());
-    }
     return *this;
   }
 
@@ -131,7 +87,8 @@ class Datafile : public IData {
   }
 
  private:
-  // Where JsonMapper puts the records.
+  // Where JsonMapper puts the records: filled in place, and taken out again
+  // when one does not read.
   class Sink : public JsonMapper::TableSink {
    public:
     explicit Sink(Datafile& table) : m_table(table) {}

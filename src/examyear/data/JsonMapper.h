@@ -30,7 +30,8 @@ class JsonMapper {
   // Levels of arrays and objects a text may nest (the files need four).
   static constexpr int kMaxDepth = 256;
 
-  // Where the records of a table go as they are read.
+  // Where the records of a table go as they are read. Its calls must not
+  // read JSON themselves: a thread's reads share one parser.
   class TableSink {
    public:
     virtual ~TableSink() = default;

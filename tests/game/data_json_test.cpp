@@ -162,20 +162,25 @@ TEST(DataJson, StringsEscapesAndByteOrderMark) {
 }
 
 namespace {
-// A random JSON value of strings (with escapes and non-ASCII), integers,
-// flags, nulls, arrays and objects.
+// A random text with characters that need escapes and non-ASCII ones.
+std::string RandomText(std::mt19937& rng) {
+  static const char* pieces[] = {"a", "张", "\"", "\\", "\n", "\x01", "/", "😀", "é", " ", "{", "]"};
+  std::string s;
+  int n = std::uniform_int_distribution<int>(0, 8)(rng);
+  for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
+  return s;
+}
+int32_t RandomInt32(std::mt19937& rng) { return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng); }
+bool RandomFlag(std::mt19937& rng) { return std::uniform_int_distribution<int>(0, 1)(rng) == 1; }
+
+// A random JSON value of strings, integers, flags, nulls, arrays and
+// objects.
 nlohmann::ordered_json RandomValue(std::mt19937& rng, int depth) {
   std::uniform_int_distribution<int> kind(0, depth > 3 ? 4 : 6);
   switch (kind(rng)) {
-    case 0: {
-      static const char* pieces[] = {"a", "张", "\"", "\\", "\n", "\x01", "/", "😀", "é", " ", "{", "]"};
-      std::string s;
-      int n = std::uniform_int_distribution<int>(0, 8)(rng);
-      for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
-      return s;
-    }
-    case 1: return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng);
-    case 2: return std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+    case 0: return RandomText(rng);
+    case 1: return RandomInt32(rng);
+    case 2: return RandomFlag(rng);
     case 3: return nullptr;
     case 4: return std::uniform_int_distribution<int>(-5, 5)(rng);
     case 5: {
@@ -191,6 +196,31 @@ nlohmann::ordered_json RandomValue(std::mt19937& rng, int depth) {
       return o;
     }
   }
+}
+
+// Random records of every field kind: a save record, and a table of text
+// lists, as their writer spells them.
+nlohmann::ordered_json RandomSave(std::mt19937& rng) {
+  Save_Status s;
+  s.user_id = RandomText(rng);
+  if (RandomFlag(rng)) s.fileTime = RandomText(rng);
+  s.version = RandomInt32(rng);
+  s.record_tutorial = RandomFlag(rng);
+  s.record_time = RandomInt32(rng);
+  s.record_score = RandomInt32(rng);
+  s.record_name = RandomText(rng);
+  for (int i = std::uniform_int_distribution<int>(0, 3)(rng); i > 0; --i) s.achievements[RandomText(rng)] = RandomFlag(rng);
+  return WriteJsonRecord(s);
+}
+nlohmann::ordered_json RandomSurnames(std::mt19937& rng) {
+  nlohmann::ordered_json table = nlohmann::ordered_json::object();
+  for (int r = std::uniform_int_distribution<int>(0, 3)(rng); r > 0; --r) {
+    Data_Surname s;
+    s.file = RandomText(rng);
+    for (int i = std::uniform_int_distribution<int>(0, 4)(rng); i > 0; --i) s.content.emplace_back(RandomText(rng));
+    table["S" + std::to_string(r) + RandomText(rng)] = WriteJsonRecord(s);
+  }
+  return table;
 }
 
 // Whether the reader takes the text, as a whole document and as an unknown
@@ -236,8 +266,21 @@ TEST(DataJson, ReaderAgreesWithReferenceOnRandomDocuments) {
   std::mt19937 rng(12345);
   for (int i = 0; i < 300; ++i) {
     nlohmann::ordered_json doc = RandomValue(rng, 0);
+    nlohmann::ordered_json save = RandomSave(rng);
+    nlohmann::ordered_json surnames = RandomSurnames(rng);
     for (bool ascii : {false, true}) {
-      std::string text = doc.dump(i % 2 ? 2 : -1, ' ', ascii);
+      int indent = i % 2 ? 2 : -1;
+      // Records read back as they were written.
+      std::string saveText = save.dump(indent, ' ', ascii);
+      ASSERT_EQ(WriteJsonRecord(ResourceManager::FromJsonText<Save_Status>(saveText, "random")), save) << saveText;
+      std::string surnamesText = surnames.dump(indent, ' ', ascii);
+      Datafile<Data_Surname> table("data_surname");
+      table.LoadFromText(surnamesText);
+      nlohmann::ordered_json back = nlohmann::ordered_json::object();
+      for (auto& [id, record] : table.Dict) back[id] = WriteJsonRecord(record);
+      ASSERT_EQ(back, surnames) << surnamesText;
+
+      std::string text = doc.dump(indent, ' ', ascii);
       ASSERT_EQ(ResourceManager::FromJsonText<nlohmann::ordered_json>(text, "random"), doc) << text;
       ASSERT_TRUE(ReaderTakes(text)) << text;
       // Broken copies: the reader refuses exactly what the reference

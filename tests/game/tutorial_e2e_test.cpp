@@ -160,7 +160,9 @@ TEST(TutorialE2E, EveryNodeByTapsThenTheClosingButtonRecordsItAndStartsARealRun)
   for (int n = 1; n <= closing; ++n) {
     const Data_TimeNode& record = GameData::GetData<Data_TimeNode>(TutorialScript::NodeRecordId(n));
     EXPECT_EQ(messages[n], record.label.str()) << "node " << n;
-    if (n < closing) EXPECT_EQ(picks[n], GameData::GetData<Data_Mode>(record.mode.str()).cardCount) << "node " << n;
+    if (n < closing) {
+      EXPECT_EQ(picks[n], GameData::GetData<Data_Mode>(record.mode.str()).cardCount) << "node " << n;
+    }
   }
   EXPECT_TRUE(pilesSeen);
   EXPECT_GT(s.calScore, 0);

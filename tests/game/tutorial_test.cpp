@@ -220,8 +220,9 @@ TEST(TutorialScreen, PastTheLastRecordTheTutorialEndsInsteadOfLookingUpAMissingN
     EXPECT_EQ(s.time_index, c.from + 1);
     EXPECT_EQ(s.isEnd, c.ends);
     EXPECT_EQ(w.h.Log().Count(engine::LogLevel::Error), 0u);
-    if (!c.ends)
+    if (!c.ends) {
       EXPECT_EQ(s.currentModeID, GameData::GetData<Data_TimeNode>(TutorialScript::NodeRecordId(c.from + 1)).mode.str());
+    }
   }
   EXPECT_EQ(w.Status().currentModeID, "endtuto");  // the closing mode stays
 }
@@ -249,7 +250,9 @@ TEST(TutorialCards, PickedCardsAndDiscardsOnTheTutorialsState) {
     con->ProcessCard(c.card);
     EXPECT_EQ(s.buffList, c.buffs);
     EXPECT_EQ(s.currentReses.at("Res_0001"), c.chinese);
-    if (!c.warning.empty()) EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Warning, c.warning));
+    if (!c.warning.empty()) {
+      EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Warning, c.warning));
+    }
   }
   EXPECT_EQ(s.calScore, 10);  // one Chinese card under "每张语文+10分"
 

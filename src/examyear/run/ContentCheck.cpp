@@ -476,8 +476,8 @@ class Checker {
       const std::string_view res[] = {b.res_a, b.res_b, b.res_c};
       const int32_t values[] = {b.value_x, b.value_y, b.value_z};
       for (int k = 0; k < 6; ++k) {
-        const std::string mark = "{" + std::to_string(k) + "}";
-        if (std::string_view(v->text).find(mark) == std::string_view::npos) continue;
+        const char mark[] = {'{', static_cast<char>('0' + k), '}'};
+        if (std::string_view(v->text).find(std::string_view(mark, 3)) == std::string_view::npos) continue;
         if (k < 3 && res[k].empty())
           Fail(t.buff->Name(), id, resFields[k], "is empty, but the card text of " + b.rule + " shows it");
         if (k >= 3 && values[k - 3] == 0)

@@ -14,9 +14,9 @@
 #include "engine/platform/AllocatorSetting.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/Boot.h"
-#include "examyear/run/ContentCheck.h"
 #include "examyear/app/StartPlay.h"
 #include "examyear/debug/DemoScreen.h"
+#include "examyear/run/ContentCheck.h"
 #include "examyear/shell/MissionDirector.h"
 
 int main(int argc, char** argv) {

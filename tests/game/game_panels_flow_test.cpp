@@ -56,8 +56,7 @@ TEST(GamePanelsTimeline, MarkersFillUpAndANewTimelineRebuildsThem) {
   // The first timeline has six nodes (the tutorial's six fit in it).
   ASSERT_EQ(GameData::GetData<Data_TimeLine>("TL_0001").nodes.size(), 6u);
   EXPECT_EQ(t->currentTimeline, "TL_0001");
-  EXPECT_EQ(Markers(t),
-            (std::vector<Marker>{{0, true}, {1, false}, {1, false}, {1, false}, {1, false}, {-1, false}}));
+  EXPECT_EQ(Markers(t), (std::vector<Marker>{{0, true}, {1, false}, {1, false}, {1, false}, {1, false}, {-1, false}}));
   EXPECT_TRUE(t->m_timenodes[0].Get()->ref_icon.Get()->sprite != nullptr);
 
   CloseInform();

@@ -7,6 +7,7 @@
 // window keeps it to be played. Screenshots of each node, a pick in flight,
 // the pile window and the celebration go to the tests' output folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +15,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "engine/random/Random.h"
 #include "engine/widgets/Particles.h"
@@ -102,7 +101,7 @@ TEST(TutorialE2E, EveryNodeByTapsThenTheClosingButtonRecordsItAndStartsARealRun)
     if (Window_Inform* inform = w.ShownInform()) {
       EXPECT_FALSE(messages.count(s.time_index)) << "a second message at node " << s.time_index;
       messages[s.time_index] = inform->ref_title.Get()->Text();
-      w.h.Advance(0.3f);
+      w.h.Advance(0.8f);  // fully open
       w.h.Screenshot("tutorial_node" + std::to_string(s.time_index) + "_message");
       ASSERT_TRUE(w.CloseInform());
       continue;
@@ -152,9 +151,10 @@ TEST(TutorialE2E, EveryNodeByTapsThenTheClosingButtonRecordsItAndStartsARealRun)
   ASSERT_EQ(s.currentModeID, "endtuto");
   const int closing = static_cast<int>(GameData::GetData<Data_TimeNode>().Dict.size()) - TutorialScript::TNODE_DISTANCE;
   EXPECT_EQ(s.time_index, closing);
-  w.h.Advance(0.3f);
+  w.h.Advance(0.8f);
   if (w.ShownInform()) {
     messages[s.time_index] = w.ShownInform()->ref_title.Get()->Text();
+    w.h.Screenshot("tutorial_node" + std::to_string(s.time_index) + "_message");
     ASSERT_TRUE(w.CloseInform());
   }
   for (int n = 1; n <= closing; ++n) {

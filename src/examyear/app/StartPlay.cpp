@@ -7,7 +7,6 @@
 #include "examyear/tutorial/Mission_Tutorial.h"
 
 void StartPlay() {
-  if (!GameData::GetSave<Save_Status>().Data.record_tutorial && MissionDirector::s()->Goto<Mission_Tutorial>())
-    return;
+  if (!GameData::GetSave<Save_Status>().Data.record_tutorial && MissionDirector::s()->Goto<Mission_Tutorial>()) return;
   StartDefaultRun();
 }

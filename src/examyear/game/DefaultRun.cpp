@@ -1,7 +1,7 @@
 #include "examyear/game/DefaultRun.h"
 
-#include "examyear/run/GameData.h"
 #include "examyear/game/Mission_Game.h"
+#include "examyear/run/GameData.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/util/RandomUtil.h"

@@ -435,8 +435,9 @@ class Checker {
                    (n == TutorialScript::LIST_COUNT ? TutorialScript::GENERATED_IN_LAST_LIST : 0);
         if (view->slots > size)
           Fail(t.timenode->Name(), id, "mode",
-               "the view \"" + node->mode + "\" has " + std::to_string(view->slots) + " slots, but the tutorial's node " +
-                   std::to_string(n) + " deals from a list of " + std::to_string(size) + " cards");
+               "the view \"" + node->mode + "\" has " + std::to_string(view->slots) +
+                   " slots, but the tutorial's node " + std::to_string(n) + " deals from a list of " +
+                   std::to_string(size) + " cards");
       }
       if (mode->cardCount < 1 || mode->cardCount > view->slots)
         Fail(t.mode->Name(), node->mode.str(), "cardCount",
@@ -460,7 +461,8 @@ class Checker {
     for (auto& [id, b] : t.buff->Dict) {
       if (b.condition != "tutorial" || !BuffScore::IsRuleName(b.rule)) continue;
       if (BuffScore::GetProcessingResult(holding, *t.buff, id) <= 0)
-        Fail(t.buff->Name(), id, "value_x", "gives no points on three of each tutorial subject: its lesson would not show");
+        Fail(t.buff->Name(), id, "value_x",
+             "gives no points on three of each tutorial subject: its lesson would not show");
     }
   }
 

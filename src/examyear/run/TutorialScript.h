@@ -33,8 +33,8 @@ class TutorialScript {
   };
   // The dealing views, the first one (node 1's) first.
   static constexpr View Views[] = {
-      {"tutorial", "ModeTutorial", 3},         {"tutorial_buff", "ModeTutorialBuff", 6},
-      {"tutorial_res", "ModeTutorialRes", 6},  {"tutorial_set", "ModeTutorialSet", 3},
+      {"tutorial", "ModeTutorial", 3},        {"tutorial_buff", "ModeTutorialBuff", 6},
+      {"tutorial_res", "ModeTutorialRes", 6}, {"tutorial_set", "ModeTutorialSet", 3},
       {"tutorial_mix", "ModeTutorialMix", 9},
   };
 

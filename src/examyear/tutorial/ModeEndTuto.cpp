@@ -97,15 +97,14 @@ ModeEndTuto* ModeEndTuto::Create(engine::View* parent) {
   ShellKit::AddLabel(title, data ? data->name : "", TypeScale::Title, Palette::Ink, engine::TextAlign::MiddleCenter,
                      true);
   engine::View* line = ShellKit::Place(content, "Line", {0.5f, 0}, {640, 180}, {0, 60});
-  engine::Label* text =
-      ShellKit::AddLabel(line, data ? data->caption : "", TypeScale::Body, Palette::InkSoft,
-                         engine::TextAlign::MiddleCenter);
+  engine::Label* text = ShellKit::AddLabel(line, data ? data->caption : "", TypeScale::Body, Palette::InkSoft,
+                                           engine::TextAlign::MiddleCenter);
   text->wrap = true;
 
   mode->ref_particle = BuildCelebration(mode->GetView());
 
-  ShellKit::KitButton go = ShellKit::AddButton(mode->ref_buttonArea.Get(), "ButtonGame",
-                                               ShellKit::ButtonStyle::Primary, {0.5f, 0.5f}, {460, 130}, {0, 0}, "");
+  ShellKit::KitButton go = ShellKit::AddButton(mode->ref_buttonArea.Get(), "ButtonGame", ShellKit::ButtonStyle::Primary,
+                                               {0.5f, 0.5f}, {460, 130}, {0, 0}, "");
   mode->ref_buttonText = go.label;
   go.button->onClick.Add(ShellKit::Call(mode, &ModeEndTuto::GotoGame));
   return mode;

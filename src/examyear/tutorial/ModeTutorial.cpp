@@ -69,7 +69,7 @@ ModeTutorial* ModeTutorial::Create(engine::View* parent, const TutorialScript::V
   engine::View* hint = ShellKit::Place(mode->ref_buttonArea.Get(), "Hint", {0.5f, 0.5f}, {640, 96}, {0, 0});
   ShellKit::AddSliced(hint, "Textures/UI/inform_bar", 56, 30, 36, 36);
   engine::View* text = ShellKit::Place(hint, "Label", {0.5f, 0.5f}, {540, 80}, {20, 0});
-  mode->ref_buttonText =
-      ShellKit::AddLabel(text, "", TypeScale::Hint, Palette::Ink, engine::TextAlign::MiddleCenter, true);
+  mode->ref_buttonText = ShellKit::AddLabel(text, "", TypeScale::Hint, Palette::Ink, engine::TextAlign::MiddleCenter,
+                                            true);
   return mode;
 }

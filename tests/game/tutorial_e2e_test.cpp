@@ -123,8 +123,9 @@ TEST(TutorialE2E, EveryNodeByTapsThenTheClosingButtonRecordsItAndStartsARealRun)
       for (size_t i = 0; i < s.buffList.size(); ++i)
         EXPECT_EQ(piles->Items()[i]->ref_text.Get()->Text(), Prop_BuffItem::LineText(s.buffList[i]));
       w.h.Screenshot("tutorial_piles");
-      piles->Close();
+      ASSERT_TRUE(w.h.Tap(w.FindActive(piles->GetView(), "ButtonClose"))) << w.h.LastError();
       w.h.Advance(0.5f);
+      EXPECT_FALSE(piles->GetView()->ActiveInHierarchy());
       pilesSeen = true;
       continue;
     }

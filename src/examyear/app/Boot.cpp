@@ -6,7 +6,14 @@
 #include "engine/scene/Scene.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/DataManager.h"
+#include "examyear/exam/Mission_ExamEnd.h"
+#include "examyear/exam/Mission_School.h"
+#include "examyear/exam/Window_ExamProgress.h"
+#include "examyear/exam/Window_ExamReady.h"
+#include "examyear/exam/Window_Graduate.h"
+#include "examyear/exam/Window_Highscore.h"
 #include "examyear/game/Mission_Game.h"
+#include "examyear/modes/ModeEnd.h"
 #include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "examyear/modes/Window_Piles.h"
@@ -22,6 +29,7 @@
 #include "examyear/shell/Overlay_Message.h"
 #include "examyear/shell/Overlay_TopMid.h"
 #include "examyear/shell/Project.h"
+#include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Inform.h"
 #include "examyear/shell/Window_Message.h"
@@ -56,6 +64,13 @@ constexpr RegisterFn kParts[] = {
     &Window_TaskPlan::RegisterLayout,
     // game: the game screen (its deal modes are built with it)
     &Mission_Game::RegisterLayout,
+    // exam: the exam end, the school list, the certificate and the record
+    &Window_ExamReady::RegisterLayout,
+    &Window_ExamProgress::RegisterLayout,
+    &Mission_ExamEnd::RegisterLayout,
+    &Mission_School::RegisterLayout,
+    &Window_Graduate::RegisterLayout,
+    &Window_Highscore::RegisterLayout,
 };
 
 }  // namespace
@@ -63,6 +78,9 @@ constexpr RegisterFn kParts[] = {
 void RegisterGameLayouts() {
   for (RegisterFn part : kParts) part();
   Panel_Mode::InstallInGameScreen();
+  // The elements lower layers open without knowing them.
+  ModeEnd::SetExamReadyHandler([] { WindowDirector::s()->Open<Window_ExamReady>(); });
+  Window_Setting::OpenHighScore() = [] { WindowDirector::s()->Open<Window_Highscore>(); };
 }
 
 std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& options) {

@@ -75,7 +75,7 @@ TEST_F(ExamWorld, AnExamPlayedByTapsFromTheEndNodeToTheTitle) {
   GameStatus& s = GameData::Status();
   EXPECT_EQ(con->ref_myScore.Get()->Text(), "640");
   int grade = s.rankStar;
-  EXPECT_TRUE(grade == 8 || grade == 7) << grade;  // 640 sits at the bottom of "知名985"'s range
+  EXPECT_TRUE(grade == 8 || grade == 7) << grade;  // 640 sits at the bottom of grade 8's range
   int univ = std::stoi(con->ref_univLine.Get()->Text()), coll = std::stoi(con->ref_collLine.Get()->Text());
   EXPECT_GE(univ, 395);
   EXPECT_LT(univ, 421);

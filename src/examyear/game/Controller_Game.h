@@ -76,8 +76,9 @@ class Controller_Game : public engine::Component {
 
   // [SECTION] Card operations
   // A random card out of the piles the mask selects (resource, then buff,
-  // then effect pile, each in order; every card equally likely); the null
-  // card, with a warning, when they are empty.
+  // then effect pile, each in order; every card equally likely). When those
+  // piles are empty, a random card out of their graves; the null card, with
+  // a warning, when the graves are empty too.
   static CardModel DealCard(Enum_CardType cardType);
   // Applies a picked card: a resource adds one unit, a buff joins buffList
   // (both refresh the current screen), an effect runs its rule and then

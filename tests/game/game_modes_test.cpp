@@ -299,7 +299,9 @@ TEST_F(GameModes, RandomRerollStopsARunningSpinAndAllowsANewOne) {
 TEST_F(GameModes, DryBuffPileLeavesEmptySlotsThatNeitherCrashNorStall) {
   StartRun();
   GameStatus& s = GameData::Status();
+  // No buff card left anywhere: a dry pile deals from its grave first.
   s.pileBuffCards.clear();
+  s.graveBuffCards.clear();
   EnterNode("choice");
   ModeChoice* choice = Mode<ModeChoice>();
   EXPECT_EQ(CountKind(choice->CardTable, Enum_CardType::NullCard), 3);
@@ -319,6 +321,7 @@ TEST_F(GameModes, DryBuffPileLeavesEmptySlotsThatNeitherCrashNorStall) {
   // A blind table with two buffs left: four empty slots, ignored by clicks.
   s.pileBuffCards = {CardModel(GameData::GetData<Data_Buff>().Dict.begin()->first, Enum_CardType::BuffCard)};
   s.pileBuffCards.push_back(s.pileBuffCards.front());
+  s.graveBuffCards.clear();
   EnterNode("blind");
   ModeBlind* blind = Mode<ModeBlind>();
   EXPECT_EQ(CountKind(blind->CardTable, Enum_CardType::NullCard), 4);
@@ -331,6 +334,7 @@ TEST_F(GameModes, DryBuffPileLeavesEmptySlotsThatNeitherCrashNorStall) {
   s.pileBuffCards.clear();
   int node = s.time_index;
   blind->Clear();
+  s.graveBuffCards.clear();
   EnterNode("blind");
   EXPECT_TRUE(Covered());
   h.Advance(0.6f);

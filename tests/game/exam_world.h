@@ -25,7 +25,6 @@
 #include "examyear/shell/Project.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Kit.h"
 
 class ExamWorld : public ::testing::Test {
  protected:
@@ -50,7 +49,6 @@ class ExamWorld : public ::testing::Test {
     });
     root = CreateGameRoot(h.Root(), {.audio = false});
     ASSERT_NE(root, nullptr);
-    ShellAudio::ResetHooks();
     AdDirector::s()->SetupAdSdk();
     ASSERT_NE(net, nullptr);
     engine::Random::Seed(2026);

@@ -18,6 +18,7 @@
 #include "examyear/data/Settings.h"
 #include "examyear/modes/ModeBlind.h"
 #include "examyear/modes/ModeChoice.h"
+#include "examyear/exam/Window_ExamReady.h"
 #include "examyear/modes/ModeEnd.h"
 #include "examyear/modes/ModeNormal.h"
 #include "examyear/modes/ModeRandom.h"
@@ -92,9 +93,8 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
     p.net = net.get();
     return net;
   });
-  int musicStops = 0, examReady = 0;
+  int musicStops = 0;
   ModeEnd::SetStopMusicHandler([&] { ++musicStops; });
-  ModeEnd::SetExamReadyHandler([&] { ++examReady; });
   engine::Random::Seed(2026);
 
   GameStatus& s = GameData::Status();
@@ -210,7 +210,8 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   EXPECT_GT(s.attachedScore, 0);
   EXPECT_GT(s.calScore, 0);
   EXPECT_FALSE(s.buffList.empty());
-  EXPECT_GE(examReady, 1);
+  EXPECT_TRUE(h.Log().Contains("[ModeEnd.Refresh] Window_ExamReady is asked for."));
+  EXPECT_NE(p.Shown<Window_ExamReady>(), nullptr);
   EXPECT_GE(musicStops, 1);
   ModeEnd* end = static_cast<ModeEnd*>(panel->GetMode("end"));
   EXPECT_TRUE(end->AnimIsActive());
@@ -218,5 +219,4 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
 
   AdDirector::SetProviderFactory(nullptr);
   ModeEnd::SetStopMusicHandler(nullptr);
-  ModeEnd::SetExamReadyHandler(nullptr);
 }

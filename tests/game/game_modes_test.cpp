@@ -371,16 +371,20 @@ TEST_F(GameModes, EndModeAsksForTheExamOnEveryRefresh) {
   EXPECT_TRUE(end->AnimIsActive());
   EXPECT_EQ(musicStops, 1);
   EXPECT_EQ(Sounds("End"), 1);
-  EXPECT_EQ(examReady, 1);
+  EXPECT_EQ(ExamReadyAsks(), 1);
   con->Refresh();
-  EXPECT_EQ(examReady, 2);
+  EXPECT_EQ(ExamReadyAsks(), 2);
+  // The window opens by its name; out of the way, the button asks again.
+  ASSERT_NE(WindowDirector::s()->Get("Window_ExamReady"), nullptr);
+  EXPECT_TRUE(WindowDirector::s()->Get("Window_ExamReady")->windowState);
+  WindowDirector::s()->Close("Window_ExamReady");
   h.Advance(0.3f);
   ASSERT_TRUE(h.Tap(end->GetView()->Find("ButtonArea/ButtonExam")));
-  EXPECT_EQ(examReady, 3);
+  EXPECT_EQ(ExamReadyAsks(), 3);
   EXPECT_EQ(end->ref_buttonText->Text(), "走进考场");
   GameData::Status().isEnd = true;
   con->Refresh();
-  EXPECT_EQ(examReady, 3) << "after the run's end nothing refreshes";
+  EXPECT_EQ(ExamReadyAsks(), 3) << "after the run's end nothing refreshes";
 }
 
 TEST_F(GameModes, ButtonCaptionsComeFromTheVocabularyByViewName) {

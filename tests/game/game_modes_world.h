@@ -65,7 +65,6 @@ class ModesWorld : public ::testing::Test {
       return p;
     });
     ModeEnd::SetStopMusicHandler([this] { ++musicStops; });
-    ModeEnd::SetExamReadyHandler([this] { ++examReady; });
     engine::Random::Seed(1234);
     GameData::Status().Clear();
 
@@ -95,7 +94,6 @@ class ModesWorld : public ::testing::Test {
   void TearDown() override {
     AdDirector::SetProviderFactory(nullptr);
     ModeEnd::SetStopMusicHandler(nullptr);
-    ModeEnd::SetExamReadyHandler(nullptr);
   }
 
   // A new run on the screen: the panel set up and the first refresh.
@@ -148,7 +146,12 @@ class ModesWorld : public ::testing::Test {
   ScriptedAdProvider* net = nullptr;
   std::map<std::string, engine::View*> resLines;
   int musicStops = 0;
-  int examReady = 0;
+  // Requests the End mode made for the exam-ready window (each is logged).
+  int ExamReadyAsks() {
+    int n = 0;
+    for (auto& line : h.Log().Lines()) n += line.text.find("Window_ExamReady is asked for.") != std::string::npos;
+    return n;
+  }
 };
 
 }  // namespace modes_test

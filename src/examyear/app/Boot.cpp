@@ -13,7 +13,6 @@
 #include "examyear/exam/Window_Graduate.h"
 #include "examyear/exam/Window_Highscore.h"
 #include "examyear/game/Mission_Game.h"
-#include "examyear/modes/ModeEnd.h"
 #include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "examyear/modes/Window_Piles.h"
@@ -29,7 +28,6 @@
 #include "examyear/shell/Overlay_Message.h"
 #include "examyear/shell/Overlay_TopMid.h"
 #include "examyear/shell/Project.h"
-#include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Inform.h"
 #include "examyear/shell/Window_Message.h"
@@ -78,9 +76,6 @@ constexpr RegisterFn kParts[] = {
 void RegisterGameLayouts() {
   for (RegisterFn part : kParts) part();
   Panel_Mode::InstallInGameScreen();
-  // The elements lower layers open without knowing them.
-  ModeEnd::SetExamReadyHandler([] { WindowDirector::s()->Open<Window_ExamReady>(); });
-  Window_Setting::OpenHighScore() = [] { WindowDirector::s()->Open<Window_Highscore>(); };
 }
 
 std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& options) {

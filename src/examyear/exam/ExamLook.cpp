@@ -7,7 +7,7 @@
 #include "engine/widgets/Image.h"
 #include "examyear/data/ResourceManager.h"
 #include "examyear/run/GameData.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 namespace ExamLook {
 

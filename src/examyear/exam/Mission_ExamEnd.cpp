@@ -8,7 +8,9 @@
 #include "examyear/exam/Controller_ExamEnd.h"
 #include "examyear/modes/Panel_Res.h"
 #include "examyear/run/GameData.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::TextAlign;
 using engine::Vec2;
@@ -34,7 +36,7 @@ namespace {
 engine::Label* AddFigure(View* parent, std::string name, std::string caption, Vec2 position, engine::Color color) {
   View* box = ShellKit::Place(parent, std::move(name), {0.5f, 1}, {360, 150}, position);
   View* cap = ShellKit::Place(box, "Caption", {0.5f, 1}, {360, 50});
-  ShellKit::AddLabel(cap, caption, 34, ShellKit::InkSoft, TextAlign::MiddleCenter);
+  ShellKit::AddLabel(cap, caption, TypeScale::Hint, Palette::InkSoft, TextAlign::MiddleCenter);
   View* value = ShellKit::Place(box, "Value", {0.5f, 0}, {360, 90}, {0, 6});
   return ShellKit::AddLabel(value, "", 64, color, TextAlign::MiddleCenter, true);
 }
@@ -53,31 +55,31 @@ void Mission_ExamEnd::RegisterLayout() {
     View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 220});
     ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
     View* title = ShellKit::Place(header, "Title", {0.5f, 0.5f}, {900, 100}, {0, 8});
-    ShellKit::AddLabel(title, "高考成绩单", 64, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "高考成绩单", 64, Palette::Ink, TextAlign::MiddleCenter, true);
 
     View* sheet = ShellKit::Place(root.get(), "Sheet", {0.5f, 1}, {960, 1080}, {0, -250});
     ShellKit::AddSliced(sheet, "Textures/UI/panel", 64, 64, 64, 76);
     View* scoreCap = ShellKit::Place(sheet, "ScoreCaption", {0.5f, 1}, {600, 56}, {0, -60});
-    ShellKit::AddLabel(scoreCap, "我的总分", 40, ShellKit::InkSoft, TextAlign::MiddleCenter);
+    ShellKit::AddLabel(scoreCap, "我的总分", TypeScale::Body, Palette::InkSoft, TextAlign::MiddleCenter);
     View* score = ShellKit::Place(sheet, "MyScore", {0.5f, 1}, {600, 200}, {-30, -112});
-    con->ref_myScore = ShellKit::AddLabel(score, "", 180, ShellKit::Sunrise, TextAlign::MiddleCenter, true);
+    con->ref_myScore = ShellKit::AddLabel(score, "", 180, Palette::Sunrise, TextAlign::MiddleCenter, true);
     View* unit = ShellKit::Place(sheet, "ScoreUnit", {0.5f, 1}, {100, 80}, {230, -220});
-    ShellKit::AddLabel(unit, "分", 56, ShellKit::InkSoft, TextAlign::MiddleLeft, true);
+    ShellKit::AddLabel(unit, "分", 56, Palette::InkSoft, TextAlign::MiddleLeft, true);
     View* star = ShellKit::Place(sheet, "RankStar", {0.5f, 1}, {400, 72}, {0, -340});
     engine::Image* starImage = star->AddComponent<engine::Image>();
     starImage->raycastTarget = false;
     con->ref_rankStar = starImage;
 
     View* rule = ShellKit::Place(sheet, "Rule", {0.5f, 1}, {820, 4}, {0, -448});
-    ShellKit::AddColor(rule, ShellKit::Mist, false);
-    con->ref_univLine = AddFigure(sheet, "UnivLine", "本科线", {-200, -480}, ShellKit::Ink);
-    con->ref_collLine = AddFigure(sheet, "CollLine", "专科线", {200, -480}, ShellKit::Ink);
-    con->ref_provinceIndex = AddFigure(sheet, "ProvinceIndex", "全省排名", {-200, -660}, ShellKit::Sunrise);
-    con->ref_samePeople = AddFigure(sheet, "SamePeople", "同分人数", {200, -660}, ShellKit::Ink);
+    ShellKit::AddColor(rule, Palette::Mist, false);
+    con->ref_univLine = AddFigure(sheet, "UnivLine", "本科线", {-200, -480}, Palette::Ink);
+    con->ref_collLine = AddFigure(sheet, "CollLine", "专科线", {200, -480}, Palette::Ink);
+    con->ref_provinceIndex = AddFigure(sheet, "ProvinceIndex", "全省排名", {-200, -660}, Palette::Sunrise);
+    con->ref_samePeople = AddFigure(sheet, "SamePeople", "同分人数", {200, -660}, Palette::Ink);
     View* rule2 = ShellKit::Place(sheet, "Rule2", {0.5f, 1}, {820, 4}, {0, -836});
-    ShellKit::AddColor(rule2, ShellKit::Mist, false);
+    ShellKit::AddColor(rule2, Palette::Mist, false);
     View* resCap = ShellKit::Place(sheet, "ResCaption", {0.5f, 1}, {600, 50}, {0, -856});
-    ShellKit::AddLabel(resCap, "高中三年的积累", 34, ShellKit::InkSoft, TextAlign::MiddleCenter);
+    ShellKit::AddLabel(resCap, "高中三年的积累", TypeScale::Hint, Palette::InkSoft, TextAlign::MiddleCenter);
     Panel_Res* res = Panel_Res::Create(sheet, {0.5f, 1}, 1040, {0, -910});
     res->GetView()->Rect().localScale = {0.84f, 0.84f, 1};  // nine cells on the sheet
     con->ref_panelRes = res;

@@ -8,7 +8,9 @@
 #include "examyear/exam/Controller_School.h"
 #include "examyear/exam/Prop_SchoolItem.h"
 #include "examyear/run/GameData.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -45,7 +47,7 @@ void Mission_School::RegisterLayout() {
     View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 220});
     ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
     View* title = ShellKit::Place(header, "Title", {0.5f, 0.5f}, {500, 100}, {0, 8});
-    ShellKit::AddLabel(title, "填报志愿", 60, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "填报志愿", TypeScale::Heading, Palette::Ink, TextAlign::MiddleCenter, true);
     ShellKit::KitButton back =
         ShellKit::AddIconButton(header, "ButtonReturn", "Textures/UI/icon_back", {0, 0.5f}, {96, 96}, {40, 8});
     back.button->onClick.Add(ShellKit::Call(static_cast<MissionBase*>(screen), &MissionBase::OperationReturn));
@@ -58,7 +60,7 @@ void Mission_School::RegisterLayout() {
     View* banner = ShellKit::Place(root.get(), "Grade", {0.5f, 1}, {980, 110}, {0, -236});
     ShellKit::AddSliced(banner, "Textures/UI/task_panel", 64, 44, 40, 40);
     View* bannerText = ShellKit::Place(banner, "Text", {0, 0.5f}, {420, 80}, {80, 4});
-    ShellKit::AddLabel(bannerText, "你的成绩可以报考", 38, ShellKit::Ink, TextAlign::MiddleLeft, true);
+    ShellKit::AddLabel(bannerText, "你的成绩可以报考", 38, Palette::Ink, TextAlign::MiddleLeft, true);
     View* star = ShellKit::Place(banner, "Star", {1, 0.5f}, {400, 72}, {-40, 4});
     engine::Image* starImage = star->AddComponent<engine::Image>();
     starImage->raycastTarget = false;
@@ -76,12 +78,12 @@ void Mission_School::RegisterLayout() {
     next.button->onClick.Add(ShellKit::Call(con, &Controller_School::PageNext));
     View* page = ShellKit::Place(pager, "PageText", {0.5f, 0.5f}, {300, 110}, {0, 4});
     ShellKit::AddSliced(page, "Textures/UI/toast", 56, 50, 56, 56);
-    con->ref_pageText = ShellKit::AddLabel(ShellKit::Stretch(page, "Text"), "1/1", 44, ShellKit::White,
+    con->ref_pageText = ShellKit::AddLabel(ShellKit::Stretch(page, "Text"), "1/1", TypeScale::Button, Palette::White,
                                            TextAlign::MiddleCenter, true);
 
     // The filter panel: a dimmed cover and the side bar at the right edge.
     View* panel = ShellKit::Stretch(root.get(), "FilterRegion");
-    engine::Image* cover = ShellKit::AddColor(panel, ShellKit::Ink, true);
+    engine::Image* cover = ShellKit::AddColor(panel, Palette::Ink, true);
     cover->color.a = 0.55f;
     engine::Button* coverButton = panel->AddComponent<engine::Button>();
     coverButton->targetGraphic = cover;
@@ -92,15 +94,15 @@ void Mission_School::RegisterLayout() {
     holder->Rect().anchorMax = {1, 1};
     holder->Rect().sizeDelta = {400, 0};
     View* bar = ShellKit::Stretch(holder, "SideBar");
-    engine::Image* plate = ShellKit::AddColor(bar, ShellKit::Sand, true);
+    engine::Image* plate = ShellKit::AddColor(bar, Palette::Sand, true);
     (void)plate;
     View* edge = ShellKit::Place(bar, "Edge", {0, 0.5f}, {8, 1920});
     edge->Rect().anchorMin = {0, 0};
     edge->Rect().anchorMax = {0, 1};
     edge->Rect().sizeDelta = {8, 0};
-    ShellKit::AddColor(edge, ShellKit::Sunrise, false);
+    ShellKit::AddColor(edge, Palette::Sunrise, false);
     View* barTitle = ShellKit::Place(bar, "Title", {0.5f, 1}, {360, 80}, {0, -16});
-    ShellKit::AddLabel(barTitle, "选择省份", 40, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(barTitle, "选择省份", TypeScale::Body, Palette::Ink, TextAlign::MiddleCenter, true);
     View* options = ShellKit::Place(bar, "OptionsParent", {0.5f, 1}, {340, 1800}, {4, -104});
     con->ref_optionsParent = options;
     con->ref_regionSideBar = bar;

@@ -5,7 +5,9 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "examyear/data/ResourceManager.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 #include "examyear/ui/ButtonInteractive.h"
 
 void Prop_OptionItem::SetData(const std::string& option_text) {
@@ -17,14 +19,14 @@ void Prop_OptionItem::SetSelect(bool state) {
   m_isSelected = state;
   if (engine::Image* bg = ref_optionBg.Get()) bg->color = state ? m_colorSelected : m_colorCheckbox;
   if (engine::Image* icon = ref_optionState.Get()) icon->sprite = state ? tex_selected : tex_checkbox;
-  if (engine::Label* l = ref_optionText.Get()) l->color = state ? ShellKit::White : ShellKit::Ink;
+  if (engine::Label* l = ref_optionText.Get()) l->color = state ? Palette::White : Palette::Ink;
 }
 
 Prop_OptionItem* Prop_OptionItem::Create(engine::View* parent) {
   engine::View* v = ShellKit::Place(parent, "Prop_OptionItem", {0.5f, 1}, SIZE);
   Prop_OptionItem* item = v->AddComponent<Prop_OptionItem>();
-  item->m_colorCheckbox = ShellKit::Paper;
-  item->m_colorSelected = ShellKit::Sunrise;
+  item->m_colorCheckbox = Palette::Paper;
+  item->m_colorSelected = Palette::Sunrise;
   item->tex_checkbox = ResourceManager::LoadTex("UI/checkbox_off");
   item->tex_selected = ResourceManager::LoadTex("UI/checkbox_on");
   // A white rounded plate, tinted by the state's colour.
@@ -36,7 +38,7 @@ Prop_OptionItem* Prop_OptionItem::Create(engine::View* parent) {
   state->raycastTarget = false;
   item->ref_optionState = state;
   engine::View* text = ShellKit::Place(v, "Text", {0, 0.5f}, {260, 52}, {196, 0});
-  item->ref_optionText = ShellKit::AddLabel(text, "", 30, ShellKit::Ink, engine::TextAlign::MiddleLeft);
+  item->ref_optionText = ShellKit::AddLabel(text, "", TypeScale::Caption, Palette::Ink, engine::TextAlign::MiddleLeft);
   item->ref_button = v->AddComponent<ButtonInteractive>();
   item->SetSelect(false);
   return item;

@@ -9,7 +9,9 @@
 #include "examyear/exam/Window_Graduate.h"
 #include "examyear/run/GameData.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 #include "examyear/ui/ButtonInteractive.h"
 
 using engine::TextAlign;
@@ -69,16 +71,16 @@ Prop_SchoolItem* Prop_SchoolItem::Create(View* parent) {
   button->onClick.Add(ShellKit::Call(item, &Prop_SchoolItem::OnClick));
 
   View* name = ShellKit::Place(v, "SchoolName", {0, 1}, {700, 70}, {64, -22});
-  engine::Label* nameLabel = ShellKit::AddLabel(name, "", 48, ShellKit::Ink, TextAlign::MiddleLeft, true);
+  engine::Label* nameLabel = ShellKit::AddLabel(name, "", TypeScale::Figure, Palette::Ink, TextAlign::MiddleLeft, true);
   nameLabel->wrap = false;
   item->ref_schoolName = nameLabel;
   View* region = ShellKit::Place(v, "SchoolRegion", {1, 1}, {200, 70}, {-44, -22});
-  item->ref_schoolRegion = ShellKit::AddLabel(region, "", 34, ShellKit::InkSoft, TextAlign::MiddleRight);
+  item->ref_schoolRegion = ShellKit::AddLabel(region, "", TypeScale::Hint, Palette::InkSoft, TextAlign::MiddleRight);
   View* vocabs = ShellKit::Place(v, "Vocabs", {0, 1}, {860, 56}, {64, -94});
   engine::RichLabel* vocabLabel = vocabs->AddComponent<engine::RichLabel>();
   vocabLabel->fontSize = 40;
   vocabLabel->spriteScale = 1.15f;
-  vocabLabel->color = ShellKit::Ink;
+  vocabLabel->color = Palette::Ink;
   vocabLabel->alignment = TextAlign::MiddleLeft;
   vocabLabel->defaultSpriteSet = LABEL_SPRITE_SET;
   vocabLabel->wrap = false;
@@ -90,6 +92,6 @@ Prop_SchoolItem* Prop_SchoolItem::Create(View* parent) {
   starImage->raycastTarget = false;
   item->ref_rankStartImage = starImage;
   View* rank = ShellKit::Place(v, "RankName", {1, 0}, {400, 70}, {-44, 12});
-  item->ref_rankName = ShellKit::AddLabel(rank, "", 36, ShellKit::Sunrise, TextAlign::MiddleRight, true);
+  item->ref_rankName = ShellKit::AddLabel(rank, "", 36, Palette::Sunrise, TextAlign::MiddleRight, true);
   return item;
 }

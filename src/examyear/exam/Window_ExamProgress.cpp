@@ -8,7 +8,8 @@
 #include "examyear/data/GamePath.h"
 #include "examyear/exam/Mission_ExamEnd.h"
 #include "examyear/shell/MissionDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -39,7 +40,7 @@ void Window_ExamProgress::Close() {
 
 void Window_ExamProgress::OnAnimCallback_ExamProgress_Start() {
   MissionDirector::s()->Call<Mission_ExamEnd>();
-  UIAudioManager::s()->PlaySound("Complete");
+  UIAudioManager::PlaySound("Complete");
   UIAudioManager::s()->PlayMusic("End");
 }
 
@@ -50,16 +51,16 @@ void Window_ExamProgress::RegisterLayout() {
     Window_ExamProgress* w = root->AddComponent<Window_ExamProgress>();
     View* content = ShellKit::Stretch(root.get(), "Content");
     w->m_content = content;
-    ShellKit::AddColor(content, ShellKit::Ink, true)->color.a = 0.6f;  // the hall goes quiet; taps are swallowed
+    ShellKit::AddColor(content, Palette::Ink, true)->color.a = 0.6f;  // the hall goes quiet; taps are swallowed
     View* paper = ShellKit::Place(content, "Paper", {0.5f, 0.5f}, {640, 820}, {0, 120});
     ShellKit::AddImage(paper, "Textures/Exam/exam_paper");
     w->ref_pencil = paper;
     View* title = ShellKit::Place(content, "Title", {0.5f, 0.5f}, {800, 90}, {0, -380});
-    ShellKit::AddLabel(title, "正在答题……", 56, ShellKit::Paper, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "正在答题……", 56, Palette::Paper, TextAlign::MiddleCenter, true);
     View* track = ShellKit::Place(content, "Track", {0.5f, 0.5f}, {720, 48}, {0, -480});
-    ShellKit::AddSliced(track, "Textures/UI/inform_bar", 24, 24, 24, 24)->color = ShellKit::Mist;
+    ShellKit::AddSliced(track, "Textures/UI/inform_bar", 24, 24, 24, 24)->color = Palette::Mist;
     View* fill = ShellKit::Place(track, "Bar", {0.5f, 0.5f}, {700, 30});
-    engine::Image* bar = ShellKit::AddColor(fill, ShellKit::Sunrise, false);
+    engine::Image* bar = ShellKit::AddColor(fill, Palette::Sunrise, false);
     bar->type = engine::ImageType::Filled;
     bar->fillMethod = engine::FillMethod::Horizontal;
     bar->fillAmount = 0;

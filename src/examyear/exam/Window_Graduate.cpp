@@ -21,7 +21,9 @@
 #include "examyear/shell/OverlayDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Ensure.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -34,7 +36,7 @@ constexpr engine::Color kTitleRed = engine::Color::FromRGB(0xB83A2A);
 void Window_Graduate::Open() {
   try_ask_comment = false;
   WindowNormal::Open();
-  UIAudioManager::s()->PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
 }
 
 void Window_Graduate::SetData(const std::string& univName) {
@@ -57,15 +59,10 @@ void Window_Graduate::SetData(const std::string& univName) {
   }
 }
 
-std::function<void()>& Window_Graduate::TitleOpener() {
-  static std::function<void()> open;
-  return open;
-}
-
 void Window_Graduate::GoToTitle() {
   MissionDirector* director = MissionDirector::s();
-  if (engine::Assets::HasLayout(std::string(GamePath::MissionPath) + "Mission_Title") && TitleOpener()) {
-    TitleOpener()();
+  if (engine::Assets::HasLayout(std::string(GamePath::MissionPath) + std::string(TITLE_SCREEN))) {
+    director->Goto(TITLE_SCREEN);
   } else {
     // No title yet: a new run with the same student.
     GameStatus& s = GameData::Status();
@@ -144,23 +141,23 @@ void Window_Graduate::RegisterLayout() {
     View* title = ShellKit::Place(cert, "Title", {0.5f, 1}, {700, 90}, {0, -280});
     ShellKit::AddLabel(title, "录取通知书", 68, kTitleRed, TextAlign::MiddleCenter, true);
     View* outer = ShellKit::Place(cert, "UnivNameOuter", {0.5f, 1}, {720, 90}, {0, -400});
-    w->ref_univNameOuter = ShellKit::AddLabel(outer, "", 56, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    w->ref_univNameOuter = ShellKit::AddLabel(outer, "", 56, Palette::Ink, TextAlign::MiddleCenter, true);
     // "<name> 同学：" on the ruled line, the name ending just left of the middle.
     View* player = ShellKit::Place(cert, "PlayerName", {0, 1}, {380, 80}, {90, -535});
-    engine::Label* playerLabel = ShellKit::AddLabel(player, "", 50, ShellKit::Ink, TextAlign::MiddleRight, true);
+    engine::Label* playerLabel = ShellKit::AddLabel(player, "", 50, Palette::Ink, TextAlign::MiddleRight, true);
     playerLabel->wrap = false;
     w->ref_playerName = playerLabel;
     View* dear = ShellKit::Place(cert, "Dear", {0, 1}, {240, 80}, {482, -535});
-    ShellKit::AddLabel(dear, "同学：", 44, ShellKit::InkSoft, TextAlign::MiddleLeft);
+    ShellKit::AddLabel(dear, "同学：", TypeScale::Button, Palette::InkSoft, TextAlign::MiddleLeft);
     View* mail = ShellKit::Place(cert, "MailText", {0.5f, 1}, {640, 150}, {0, -650});
     engine::Label* mailText = ShellKit::AddLabel(
-        mail, "恭喜你通过高考，被我校录取。\n请于九月凭本通知书到校报到。", 38, ShellKit::InkSoft, TextAlign::UpperLeft);
+        mail, "恭喜你通过高考，被我校录取。\n请于九月凭本通知书到校报到。", 38, Palette::InkSoft, TextAlign::UpperLeft);
     mailText->lineSpacing = 1.4f;
     w->ref_graduateMailText = mailText;
     View* inner = ShellKit::Place(cert, "UnivNameInner", {1, 1}, {600, 70}, {-120, -880});
-    w->ref_univNameInner = ShellKit::AddLabel(inner, "", 42, ShellKit::Ink, TextAlign::MiddleRight, true);
+    w->ref_univNameInner = ShellKit::AddLabel(inner, "", 42, Palette::Ink, TextAlign::MiddleRight, true);
     View* date = ShellKit::Place(cert, "Date", {1, 1}, {400, 60}, {-120, -1040});
-    w->ref_dateText = ShellKit::AddLabel(date, "", 36, ShellKit::InkSoft, TextAlign::MiddleRight);
+    w->ref_dateText = ShellKit::AddLabel(date, "", 36, Palette::InkSoft, TextAlign::MiddleRight);
 
     // The seal is stamped over the school's signature.
     View* seal = ShellKit::Place(cert, "Seal", {1, 1}, {240, 240}, {-160, -790});

@@ -11,8 +11,9 @@
 // - "保存图片" saves the certificate as a picture (CertificatePicture) and
 //   says where; "换一所" closes it back to the school list, where another
 //   school may be chosen.
-// - The title is "Mission_Title"; until its layout is registered the
-//   restart starts a new run with the same student on the game screen.
+// - The title is "Mission_Title", opened by name; until its layout is
+//   registered the restart starts a new run with the same student on the
+//   game screen.
 #include <functional>
 #include <string>
 
@@ -50,8 +51,7 @@ class Window_Graduate : public WindowNormal {
 
   // Leaves the run for the title (or a new run while there is no title).
   static void GoToTitle();
-  // Opens "Mission_Title" (set where the title is known).
-  static std::function<void()>& TitleOpener();
+  static constexpr std::string_view TITLE_SCREEN = "Mission_Title";
 
   static void RegisterLayout();
 };

@@ -10,7 +10,9 @@
 #include "examyear/exam/ExamLook.h"
 #include "examyear/run/GameData.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 #include "examyear/ui/ChildrenHiding.h"
 
 using engine::TextAlign;
@@ -22,7 +24,7 @@ void Window_Highscore::Open() {
   GetView()->SetAsLastSibling();
   WindowNormal::Open();
   Refresh();
-  UIAudioManager::s()->PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
 }
 
 void Window_Highscore::Refresh() {
@@ -53,7 +55,7 @@ void Window_Highscore::RegisterLayout() {
     w->m_btnBlank = f.blank;
     w->m_content = f.content;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {600, 90}, {0, -60});
-    ShellKit::AddLabel(title, "最高纪录", 60, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "最高纪录", TypeScale::Heading, Palette::Ink, TextAlign::MiddleCenter, true);
     ShellKit::KitButton close =
         ShellKit::AddIconButton(f.panel, "ButtonClose", "Textures/UI/button_close", {1, 1}, {96, 96}, {-36, -36});
     close.button->onClick.Add(ShellKit::Call(w, &Window_Highscore::OnReturn));
@@ -62,19 +64,19 @@ void Window_Highscore::RegisterLayout() {
     View* states = ShellKit::Place(f.panel, "WindowState", {0.5f, 1}, {780, 460}, {0, -500});
     View* empty = ShellKit::Stretch(states, "Empty");
     View* emptyText = ShellKit::Place(empty, "Text", {0.5f, 1}, {720, 200}, {0, -40});
-    ShellKit::AddLabel(emptyText, "还没有纪录\n参加一次高考，成绩会留在这里", 40, ShellKit::Slate,
+    ShellKit::AddLabel(emptyText, "还没有纪录\n参加一次高考，成绩会留在这里", TypeScale::Body, Palette::Slate,
                        TextAlign::MiddleCenter);
     View* record = ShellKit::Stretch(states, "Record");
     View* score = ShellKit::Place(record, "Score", {0.5f, 1}, {700, 130}, {0, -10});
-    w->ref_score = ShellKit::AddLabel(score, "", 110, ShellKit::Sunrise, TextAlign::MiddleCenter, true);
+    w->ref_score = ShellKit::AddLabel(score, "", 110, Palette::Sunrise, TextAlign::MiddleCenter, true);
     View* name = ShellKit::Place(record, "Name", {0.5f, 1}, {700, 80}, {0, -150});
-    w->ref_name = ShellKit::AddLabel(name, "", 50, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    w->ref_name = ShellKit::AddLabel(name, "", 50, Palette::Ink, TextAlign::MiddleCenter, true);
     View* rule = ShellKit::Place(record, "Rule", {0.5f, 1}, {560, 4}, {0, -250});
-    ShellKit::AddColor(rule, ShellKit::Mist, false);
+    ShellKit::AddColor(rule, Palette::Mist, false);
     View* schoolCap = ShellKit::Place(record, "SchoolCaption", {0.5f, 1}, {700, 50}, {0, -270});
-    ShellKit::AddLabel(schoolCap, "录取院校", 34, ShellKit::Slate, TextAlign::MiddleCenter);
+    ShellKit::AddLabel(schoolCap, "录取院校", TypeScale::Hint, Palette::Slate, TextAlign::MiddleCenter);
     View* school = ShellKit::Place(record, "School", {0.5f, 1}, {720, 80}, {0, -322});
-    w->ref_school = ShellKit::AddLabel(school, "", 48, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    w->ref_school = ShellKit::AddLabel(school, "", TypeScale::Figure, Palette::Ink, TextAlign::MiddleCenter, true);
     ChildrenHiding* hiding = states->AddComponent<ChildrenHiding>();
     hiding->SetChild(0);
     w->ref_windowState = hiding;

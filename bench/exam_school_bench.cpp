@@ -104,20 +104,23 @@ void OneWorld(Figures& out) {
     auto* school = dynamic_cast<Mission_School*>(MissionDirector::CurrentScreen());
     Controller_School* c = school->Con();
     out.page.push_back(Ms([&] {
-      c->PageNext();
-      h.Step(kFrame, true);
-    }) / listFrame);
+                         c->PageNext();
+                         h.Step(kFrame, true);
+                       }) /
+                       listFrame);
     c->OpenFilterRegion();
     h.Advance(0.3f);
     double filterFrame = Ordinary(h);
     out.province.push_back(Ms([&] {
-      c->OnFilterButton("江苏");
-      h.Step(kFrame, true);
-    }) / filterFrame);
+                             c->OnFilterButton("江苏");
+                             h.Step(kFrame, true);
+                           }) /
+                           filterFrame);
     c->CloseFilterRegion();
     h.Advance(0.3f);
 
     Window_Graduate* cert = WindowDirector::s()->Open<Window_Graduate>();
+    cert->Start(GameData::Status());
     cert->SetData("南京大学");
     h.Advance(1.0f);
     double certFrame = Ordinary(h);

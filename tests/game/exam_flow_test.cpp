@@ -11,6 +11,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
+#include "exam_world.h"
 #include "examyear/data/DataManager.h"
 #include "examyear/data/ResourceManager.h"
 #include "examyear/exam/CertificatePicture.h"
@@ -29,7 +30,6 @@
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Setting.h"
 #include "examyear/ui/ChildrenHiding.h"
-#include "exam_world.h"
 
 namespace fs = std::filesystem;
 
@@ -125,7 +125,7 @@ TEST_F(ExamWorld, AnExamPlayedByTapsFromTheEndNodeToTheTitle) {
   EXPECT_EQ(list->currentProvince, province);
   for (auto& [name, option] : list->m_regions) EXPECT_EQ(option.Get()->IsSelected(), name == province) << name;
   for (auto* u : list->m_schoolsForPage) EXPECT_EQ(u->province, province);
-  EXPECT_TRUE(list->ref_filterRegionTransf.Get()->ActiveSelf());  // stays open
+  EXPECT_TRUE(list->ref_filterRegionTransf.Get()->ActiveSelf());          // stays open
   ASSERT_TRUE(Tap(list->ref_filterRegionTransf.Get())) << h.LastError();  // the dimmed cover closes it
   h.Advance(0.3f);
   EXPECT_FALSE(list->ref_filterRegionTransf.Get()->ActiveSelf());
@@ -228,6 +228,18 @@ TEST_F(ExamWorld, TheRetakeByAVideoContinuesTheRunAtTheNextNode) {
   EXPECT_EQ(Current(), end);
   EXPECT_EQ(s.time_index, 40);
 
+  // Granted after the player went on to the school list: nothing retakes.
+  ASSERT_TRUE(Tap(end, "ButtonRetake")) << h.LastError();
+  h.Advance(0.1f);
+  MissionDirector::s()->Call<Mission_School>();
+  Video(true);
+  h.Advance(1.0f);
+  EXPECT_NE(dynamic_cast<Mission_School*>(Current()), nullptr);
+  EXPECT_EQ(s.time_index, 40);
+  MissionDirector::s()->Return();
+  h.Advance(0.6f);
+  ASSERT_EQ(Current(), end);
+
   // Granted: back on the game screen, the next node deals, the run kept.
   ASSERT_TRUE(Tap(end, "ButtonRetake")) << h.LastError();
   Video(true);
@@ -265,6 +277,7 @@ TEST_F(ExamWorld, TheReviewYesSavesItGoesToTheTitleWithoutAVideo) {
   MissionDirector::s()->Call<Mission_School>();
   h.Advance(1.0f);
   Window_Graduate* cert = WindowDirector::s()->Open<Window_Graduate>();
+  cert->Start(GameData::Status());
   cert->SetData("浙江大学");
   h.Advance(0.6f);
   Settings::Set("store_review_url", "https://example.invalid/review");
@@ -285,6 +298,7 @@ TEST_F(ExamWorld, AFailedOrRefusedVideoStillLeavesTheCertificate) {
     RunAtEnd(40, 600);
     GameData::GetSave<Save_Status>().Data.record_commented = true;  // no review question
     Window_Graduate* cert = WindowDirector::s()->Open<Window_Graduate>();
+    cert->Start(GameData::Status());
     cert->SetData("浙江大学");
     h.Advance(0.6f);
     int leaves = 0;
@@ -375,8 +389,11 @@ TEST_F(ExamWorld, ThePagerAndTheFilterOverTwelveSchools) {
     std::string page;
     size_t lines;
   } steps[] = {
-      {"", "1/3", 5},         {"Pager/ButtonLast", "1/3", 5}, {"Pager/ButtonNext", "2/3", 5},
-      {"Pager/ButtonNext", "3/3", 2}, {"Pager/ButtonNext", "3/3", 2},  // the last page holds
+      {"", "1/3", 5},
+      {"Pager/ButtonLast", "1/3", 5},
+      {"Pager/ButtonNext", "2/3", 5},
+      {"Pager/ButtonNext", "3/3", 2},
+      {"Pager/ButtonNext", "3/3", 2},  // the last page holds
   };
   for (const Step& st : steps) {
     if (*st.tap) ASSERT_TRUE(Tap(screen, st.tap)) << h.LastError();
@@ -410,8 +427,8 @@ TEST(ExamSchoolItem, LabelsInTheirOrder) {
   UnivCfg_Univ u;
   u.is_211 = u.is_985 = true;
   u.is_univ = false;
-  EXPECT_EQ(Prop_SchoolItem::Vocabs(u), Prop_SchoolItem::AddVocab("211") + Prop_SchoolItem::AddVocab("985") +
-                                            Prop_SchoolItem::AddVocab("Coll"));
+  EXPECT_EQ(Prop_SchoolItem::Vocabs(u),
+            Prop_SchoolItem::AddVocab("211") + Prop_SchoolItem::AddVocab("985") + Prop_SchoolItem::AddVocab("Coll"));
   EXPECT_EQ(Prop_SchoolItem::AddVocab("C9"), "<sprite=\"SchoolLabelSpriteAsset\" name=\"Label_C9\">");
   u = {};
   u.is_univ = true;

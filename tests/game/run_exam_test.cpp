@@ -42,8 +42,7 @@ TEST(ExamRules, GradeIsTheFirstTierInOrderWhoseDrawnThresholdIsBelowTheScore) {
     int grade;
   } cases[] = {
       {750, 10}, {701, 10}, {700, 9},  // at a threshold: not above it, the next tier
-      {671, 9},  {641, 8},  {601, 7}, {481, 4}, {301, 1},
-      {300, 0},  {0, 0},               // no tier: grade 0
+      {671, 9},  {641, 8},  {601, 7}, {481, 4}, {301, 1}, {300, 0}, {0, 0},  // no tier: grade 0
   };
   for (const Case& c : cases) EXPECT_EQ(ExamRules::DrawGrade(ranks, c.score), c.grade) << c.score;
 

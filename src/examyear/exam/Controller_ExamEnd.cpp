@@ -62,6 +62,12 @@ void Controller_ExamEnd::ButtonRetake() {
     Controller_ExamEnd* c = self.Get();
     GameStatus* status = c ? c->m_status : nullptr;
     MissionDirector* director = MissionDirector::s();
+    // A reward verified after the player has left the exam end (the school
+    // list on top, or another run) retakes nothing.
+    if (!c || MissionDirector::CurrentScreen() != c->GetView()->GetComponent<MissionBase>()) {
+      engine::Log::Warning("[Controller_ExamEnd.ButtonRetake] the reward came after the exam end was left.");
+      return;
+    }
     director->Return();
     Mission_Game* game = nullptr;
     if (!status || !MissionDirector::TryGetMission<Mission_Game>(std::string(Mission_Game::TypeName), game)) return;

@@ -76,7 +76,9 @@ int Controller_School::LastPage() const {
   return n == 0 ? 0 : (n - 1) / PAGE_CONTENT_NUM;
 }
 
-std::string Controller_School::PageText() const { return std::to_string(currentPage + 1) + "/" + std::to_string(LastPage() + 1); }
+std::string Controller_School::PageText() const {
+  return std::to_string(currentPage + 1) + "/" + std::to_string(LastPage() + 1);
+}
 
 void Controller_School::RefreshSchools() {
   View* parent = ref_schoolsParent.Get();
@@ -86,6 +88,7 @@ void Controller_School::RefreshSchools() {
   int n = static_cast<int>(m_schoolsForPage.size());
   for (int i = 0; i < PAGE_CONTENT_NUM && currentPage * PAGE_CONTENT_NUM + i < n; ++i) {
     Prop_SchoolItem* line = Prop_SchoolItem::Create(parent);
+    line->m_status = m_status;
     line->GetView()->Rect().anchoredPosition = {0, -LINE_STEP * static_cast<float>(i)};
     line->SetData(*m_schoolsForPage[static_cast<size_t>(currentPage * PAGE_CONTENT_NUM + i)]);
   }

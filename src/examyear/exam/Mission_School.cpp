@@ -48,11 +48,12 @@ void Mission_School::RegisterLayout() {
     ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
     View* title = ShellKit::Place(header, "Title", {0.5f, 0.5f}, {500, 100}, {0, 8});
     ShellKit::AddLabel(title, "填报志愿", TypeScale::Heading, Palette::Ink, TextAlign::MiddleCenter, true);
-    ShellKit::KitButton back =
-        ShellKit::AddIconButton(header, "ButtonReturn", "Textures/UI/icon_back", {0, 0.5f}, {96, 96}, {40, 8});
+    ShellKit::KitButton back = ShellKit::AddIconButton(header, "ButtonReturn", "Textures/UI/icon_back", {0, 0.5f},
+                                                       {96, 96}, {40, 8});
     back.button->onClick.Add(ShellKit::Call(static_cast<MissionBase*>(screen), &MissionBase::OperationReturn));
     ShellKit::KitButton filter = ShellKit::AddButton(header, "ButtonFilter", ShellKit::ButtonStyle::Secondary,
-                                                     {1, 0.5f}, {260, 110}, {-28, 8}, Controller_School::REGION_CAPTION);
+                                                     {1, 0.5f}, {260, 110}, {-28, 8},
+                                                     Controller_School::REGION_CAPTION);
     filter.label->fontSize = 38;
     filter.button->onClick.Add(ShellKit::Call(con, &Controller_School::OpenFilterRegion));
     con->ref_regionText = filter.label;
@@ -70,11 +71,11 @@ void Mission_School::RegisterLayout() {
     con->ref_schoolsParent = list;
 
     View* pager = ShellKit::Place(root.get(), "Pager", {0.5f, 0}, {1000, 150}, {0, 40});
-    ShellKit::KitButton last = ShellKit::AddButton(pager, "ButtonLast", ShellKit::ButtonStyle::Secondary,
-                                                   {0, 0.5f}, {300, 120}, {0, 0}, "上一页");
+    ShellKit::KitButton last = ShellKit::AddButton(pager, "ButtonLast", ShellKit::ButtonStyle::Secondary, {0, 0.5f},
+                                                   {300, 120}, {0, 0}, "上一页");
     last.button->onClick.Add(ShellKit::Call(con, &Controller_School::PageLast));
-    ShellKit::KitButton next = ShellKit::AddButton(pager, "ButtonNext", ShellKit::ButtonStyle::Secondary,
-                                                   {1, 0.5f}, {300, 120}, {0, 0}, "下一页");
+    ShellKit::KitButton next = ShellKit::AddButton(pager, "ButtonNext", ShellKit::ButtonStyle::Secondary, {1, 0.5f},
+                                                   {300, 120}, {0, 0}, "下一页");
     next.button->onClick.Add(ShellKit::Call(con, &Controller_School::PageNext));
     View* page = ShellKit::Place(pager, "PageText", {0.5f, 0.5f}, {300, 110}, {0, 4});
     ShellKit::AddSliced(page, "Textures/UI/toast", 56, 50, 56, 56);

@@ -6,9 +6,9 @@
 #include "engine/widgets/Label.h"
 #include "examyear/data/ResourceManager.h"
 #include "examyear/shell/ShellKit.h"
+#include "examyear/ui/ButtonInteractive.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/ui/TypeScale.h"
-#include "examyear/ui/ButtonInteractive.h"
 
 void Prop_OptionItem::SetData(const std::string& option_text) {
   m_data = option_text;

@@ -8,11 +8,11 @@
 #include "examyear/data/ResourceManager.h"
 #include "examyear/exam/Window_Graduate.h"
 #include "examyear/run/GameData.h"
-#include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/ShellKit.h"
+#include "examyear/shell/WindowDirector.h"
+#include "examyear/ui/ButtonInteractive.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/ui/TypeScale.h"
-#include "examyear/ui/ButtonInteractive.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -56,7 +56,11 @@ void Prop_SchoolItem::SetData(const UnivCfg_Univ& univ) {
 void Prop_SchoolItem::OnClick() {
   engine::Label* name = ref_schoolName.Get();
   std::string univName = name ? name->Text() : "";
-  if (Window_Graduate* w = WindowDirector::s()->Open<Window_Graduate>()) w->SetData(univName);
+  if (!m_status) return;
+  if (Window_Graduate* w = WindowDirector::s()->Open<Window_Graduate>()) {
+    w->Start(*m_status);
+    w->SetData(univName);
+  }
 }
 
 Prop_SchoolItem* Prop_SchoolItem::Create(View* parent) {

@@ -19,6 +19,7 @@ class Sprite;
 class View;
 }  // namespace engine
 
+class GameStatus;
 struct UnivCfg_Univ;
 
 class Prop_SchoolItem : public engine::Component {
@@ -40,6 +41,9 @@ class Prop_SchoolItem : public engine::Component {
   static std::string AddVocab(const std::string& vocab);
   // Every label of a school, in the list's order.
   static std::string Vocabs(const UnivCfg_Univ& univ);
+
+  // The run state a chosen school's certificate is filled from.
+  GameStatus* m_status = nullptr;
 
   void SetData(const UnivCfg_Univ& univ);
   void OnClick();

@@ -9,8 +9,8 @@
 #include "examyear/exam/ExamLook.h"
 #include "examyear/exam/Window_ExamProgress.h"
 #include "examyear/run/GameData.h"
-#include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/ShellKit.h"
+#include "examyear/shell/WindowDirector.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/ui/TypeScale.h"
 

@@ -19,9 +19,9 @@
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/OverlayDirector.h"
+#include "examyear/shell/ShellKit.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Ensure.h"
-#include "examyear/shell/ShellKit.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/ui/TypeScale.h"
 
@@ -40,7 +40,11 @@ void Window_Graduate::Open() {
 }
 
 void Window_Graduate::SetData(const std::string& univName) {
-  const GameStatus& s = GameData::Status();
+  if (!m_status) {
+    engine::Log::Error("[Window_Graduate.SetData] the certificate was opened without a run state.");
+    return;
+  }
+  const GameStatus& s = *m_status;
   for (auto* label : {ref_univNameOuter.Get(), ref_univNameInner.Get(), ref_univSealName.Get()})
     if (label) label->SetText(univName);
   if (engine::Label* l = ref_playerName.Get()) l->SetText(s.playerName);
@@ -105,8 +109,8 @@ void Window_Graduate::ButtonYes_VisitStoreReview() {
   std::string url = Settings::GetString(REVIEW_URL_SETTING, "");
   std::string error;
   if (url.empty())
-    engine::Log::Warning("[Window_Graduate.ButtonYes_VisitStoreReview] the setting " +
-                         std::string(REVIEW_URL_SETTING) + " is missing.");
+    engine::Log::Warning("[Window_Graduate.ButtonYes_VisitStoreReview] the setting " + std::string(REVIEW_URL_SETTING) +
+                         " is missing.");
   else if (!engine::Platform::OpenURL(url, &error))
     engine::Log::Error("[Window_Graduate.ButtonYes_VisitStoreReview] " + error);
   WindowDirector::s()->Close<Window_Ensure>(false);
@@ -150,8 +154,8 @@ void Window_Graduate::RegisterLayout() {
     View* dear = ShellKit::Place(cert, "Dear", {0, 1}, {240, 80}, {482, -535});
     ShellKit::AddLabel(dear, "同学：", TypeScale::Button, Palette::InkSoft, TextAlign::MiddleLeft);
     View* mail = ShellKit::Place(cert, "MailText", {0.5f, 1}, {640, 150}, {0, -650});
-    engine::Label* mailText = ShellKit::AddLabel(
-        mail, "恭喜你通过高考，被我校录取。\n请于九月凭本通知书到校报到。", 38, Palette::InkSoft, TextAlign::UpperLeft);
+    engine::Label* mailText = ShellKit::AddLabel(mail, "恭喜你通过高考，被我校录取。\n请于九月凭本通知书到校报到。", 38,
+                                                 Palette::InkSoft, TextAlign::UpperLeft);
     mailText->lineSpacing = 1.4f;
     w->ref_graduateMailText = mailText;
     View* inner = ShellKit::Place(cert, "UnivNameInner", {1, 1}, {600, 70}, {-120, -880});

@@ -19,6 +19,8 @@
 
 #include "examyear/shell/WindowNormal.h"
 
+class GameStatus;
+
 namespace engine {
 class Label;
 class OpacityGroup;
@@ -42,6 +44,8 @@ class Window_Graduate : public WindowNormal {
   bool try_ask_comment = false;
 
   void Open() override;
+  // The run state the certificate is filled from (the school list's).
+  void Start(GameStatus& status) { m_status = &status; }
   void SetData(const std::string& univName);
   void OnRestart();
   void ButtonYes_VisitStoreReview();
@@ -54,4 +58,7 @@ class Window_Graduate : public WindowNormal {
   static constexpr std::string_view TITLE_SCREEN = "Mission_Title";
 
   static void RegisterLayout();
+
+ private:
+  GameStatus* m_status = nullptr;
 };

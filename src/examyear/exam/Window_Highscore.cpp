@@ -9,11 +9,11 @@
 #include "examyear/data/ResourceManager.h"
 #include "examyear/exam/ExamLook.h"
 #include "examyear/run/GameData.h"
-#include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/ShellKit.h"
+#include "examyear/shell/WindowDirector.h"
+#include "examyear/ui/ChildrenHiding.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/ui/TypeScale.h"
-#include "examyear/ui/ChildrenHiding.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -56,8 +56,8 @@ void Window_Highscore::RegisterLayout() {
     w->m_content = f.content;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {600, 90}, {0, -60});
     ShellKit::AddLabel(title, "最高纪录", TypeScale::Heading, Palette::Ink, TextAlign::MiddleCenter, true);
-    ShellKit::KitButton close =
-        ShellKit::AddIconButton(f.panel, "ButtonClose", "Textures/UI/button_close", {1, 1}, {96, 96}, {-36, -36});
+    ShellKit::KitButton close = ShellKit::AddIconButton(f.panel, "ButtonClose", "Textures/UI/button_close", {1, 1},
+                                                        {96, 96}, {-36, -36});
     close.button->onClick.Add(ShellKit::Call(w, &Window_Highscore::OnReturn));
     w->ref_profile = ExamLook::AddAvatarFrame(f.panel, {0.5f, 1}, 260, {0, -180});
 

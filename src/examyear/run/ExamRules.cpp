@@ -4,8 +4,8 @@
 #include <climits>
 #include <ctime>
 
-#include "examyear/data/SaveRecords.h"
 #include "engine/random/Random.h"
+#include "examyear/data/SaveRecords.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/run/GameStatus.h"
 #include "examyear/run/ScoreCurve.h"

@@ -30,7 +30,8 @@ std::string ScoreCurve::Check() const {
   double sum = 0;
   for (int s = 0; s <= 750; ++s) {
     float f = Evaluate(static_cast<float>(s) / 750.0f);
-    if (!(f >= 0) || !std::isfinite(f)) return "f(" + std::to_string(s) + "/750) is not a share (" + std::to_string(f) + ")";
+    if (!(f >= 0) || !std::isfinite(f))
+      return "f(" + std::to_string(s) + "/750) is not a share (" + std::to_string(f) + ")";
     sum += f;
   }
   if (sum > 1.0 + 1e-6) return "the 751 shares sum to " + std::to_string(sum) + ", more than all candidates";

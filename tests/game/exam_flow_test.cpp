@@ -163,10 +163,13 @@ TEST_F(ExamWorld, AnExamPlayedByTapsFromTheEndNodeToTheTitle) {
 
   // The picture: a PNG of the certificate at its design size.
   ASSERT_TRUE(Tap(cert, "Content/Buttons/ButtonSave")) << h.LastError();
+  h.Advance(0.3f);
+  h.Screenshot("certificate_saved");
   std::vector<fs::path> pictures;
   for (auto& e : fs::directory_iterator(CertificatePicture::Folder())) pictures.push_back(e.path());
   ASSERT_EQ(pictures.size(), 1u);
-  EXPECT_TRUE(h.Log().Contains("通知书已保存到 " + pictures[0].string()));
+  EXPECT_TRUE(h.Log().Contains("通知书已保存到 Certificates/" + pictures[0].filename().string()));
+  EXPECT_TRUE(h.Log().Contains(pictures[0].string()));
   EXPECT_EQ(pictures[0].parent_path().parent_path(), fs::path(DataManager::SavefileDir()).parent_path());
   EXPECT_EQ(pictures[0].filename().string().find("林小满"), std::string::npos);
   SDL_Surface* png = IMG_Load(pictures[0].c_str());
@@ -321,6 +324,10 @@ TEST_F(ExamWorld, AFailedOrRefusedVideoStillLeavesTheCertificate) {
 
 TEST_F(ExamWorld, TheRecordWindowShowsTheBestRunOrNone) {
   Save_Status& save = GameData::GetSave<Save_Status>().Data;
+  GameData::Status().Clear();
+  MissionDirector::s()->Goto<Mission_Game>()->ResetGame();  // the record opens over the game's settings
+  h.Advance(0.6f);
+  ServeWindows();
   Window_Highscore* w = WindowDirector::s()->Open<Window_Highscore>();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(h.Log().Contains("[UIAudioManager.PlaySound]= OpenWindow"));

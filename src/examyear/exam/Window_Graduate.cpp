@@ -1,5 +1,7 @@
 #include "examyear/exam/Window_Graduate.h"
 
+#include <filesystem>
+
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -123,10 +125,15 @@ void Window_Graduate::OnSavePicture() {
   View* certificate = ref_cover.Get();
   std::string path = CertificatePicture::Save(certificate, TimeManager::WorldTimeNow());
   OverlayDirector* overlay = OverlayDirector::s();
-  if (path.empty())
+  if (path.empty()) {
     overlay->Log("通知书保存失败");
-  else
-    overlay->Log("通知书已保存到 " + path);
+    return;
+  }
+  // The notice names the folder in the game's data and the file; the log
+  // line the whole path.
+  engine::Log::Info("[Window_Graduate.OnSavePicture] " + path);
+  overlay->Log("通知书已保存到 " + std::string(CertificatePicture::FOLDER) + "/" +
+               std::filesystem::path(path).filename().string());
 }
 
 void Window_Graduate::OnClose() { WindowDirector::s()->Close<Window_Graduate>(false); }

@@ -20,7 +20,7 @@ Controller_School* Mission_School::Con() const { return m_controller.Get(); }
 void Mission_School::Open() {
   MissionBase::Open();
   GameStatus& status = GameData::Status();
-  if (auto* star = dynamic_cast<engine::Image*>(ref_gradeStar.Get())) {
+  if (engine::Image* star = ref_gradeStar.Get()) {
     star->sprite = Prop_SchoolItem::LoadRankStar(status.rankStar);
     star->SetNativeSize();
   }

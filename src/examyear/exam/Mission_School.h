@@ -11,12 +11,16 @@
 
 class Controller_School;
 
+namespace engine {
+class Image;
+}
+
 class Mission_School : public MissionBase {
  public:
   static constexpr std::string_view TypeName = "Mission_School";
 
   engine::Handle<Controller_School> m_controller;
-  engine::Handle<engine::Component> ref_gradeStar;
+  engine::Handle<engine::Image> ref_gradeStar;
   Controller_School* Con() const;
 
   void Open() override;

@@ -58,12 +58,10 @@ struct World {
       net = p.get();
       return p;
     });
-    ModeEnd::SetStopMusicHandler([] {});
     ok = true;
   }
   ~World() {
     AdDirector::SetProviderFactory(nullptr);
-    ModeEnd::SetStopMusicHandler(nullptr);
   }
 
   GameStatus& Status() { return GameData::Status(); }

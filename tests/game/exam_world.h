@@ -82,9 +82,9 @@ class ExamWorld : public ::testing::Test {
     game->ResetGame();
     h.Advance(0.6f);
     ServeWindows();
-    s.attachedScore = score;
+    GameMethod::AddScore(s, score - s.attachedScore, false);  // the score rule writes calScore
     s.time_index = node - 1;
-    GameMethod::NextTimeNode(true);
+    GameMethod::NextTimeNode(s, true);
     h.Advance(0.6f);
     ASSERT_EQ(s.currentModeID, "end");
     ASSERT_EQ(s.calScore, score);

@@ -64,17 +64,15 @@ class ModesWorld : public ::testing::Test {
       net = p.get();
       return p;
     });
-    ModeEnd::SetStopMusicHandler([this] { ++musicStops; });
     engine::Random::Seed(1234);
     GameData::Status().Clear();
 
     engine::View* screen = Project::s()->GetView()->Find("MissionParent")->CreateChild("Screen");
     screen->Rect().Stretch();
     con = screen->AddComponent<Controller_Game>();
-    con->m_effectRule.Init();
+    con->BindStatus(GameData::Status());
     nav.con = con;
     engine::View* container = ShellKit::Place(screen, "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
-    con->ref_panelMode = container;
     engine::View* awardLayer = ShellKit::Stretch(screen, "AwardParent");
     con->ref_awardParent = awardLayer;
     awards = awardLayer->AddComponent<Prop_AwardsParent>();
@@ -89,16 +87,16 @@ class ModesWorld : public ::testing::Test {
       return it == resLines.end() ? nullptr : it->second;
     };
     panel = Panel_Mode::Build(container, con, awards);
+    con->ref_panelMode = panel;
     h.Step();
   }
   void TearDown() override {
     AdDirector::SetProviderFactory(nullptr);
-    ModeEnd::SetStopMusicHandler(nullptr);
   }
 
   // A new run on the screen: the panel set up and the first refresh.
   void StartRun() {
-    panel->Init();
+    panel->Init(GameData::Status());
     con->Refresh();
   }
   template <class T>
@@ -145,7 +143,6 @@ class ModesWorld : public ::testing::Test {
   Panel_Mode* panel = nullptr;
   ScriptedAdProvider* net = nullptr;
   std::map<std::string, engine::View*> resLines;
-  int musicStops = 0;
   // Requests the End mode made for the exam-ready window (each is logged).
   int ExamReadyAsks() {
     int n = 0;

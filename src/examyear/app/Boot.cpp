@@ -13,7 +13,6 @@
 #include "examyear/exam/Window_Graduate.h"
 #include "examyear/exam/Window_Highscore.h"
 #include "examyear/game/Mission_Game.h"
-#include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
@@ -75,7 +74,6 @@ constexpr RegisterFn kParts[] = {
 
 void RegisterGameLayouts() {
   for (RegisterFn part : kParts) part();
-  Panel_Mode::InstallInGameScreen();
 }
 
 std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& options) {

@@ -21,9 +21,8 @@
 void Controller_ExamEnd::Start(GameStatus& status) { m_status = &status; }
 
 void Controller_ExamEnd::InitRes() {
-  if (Panel_Res* panel = ref_panelRes.Get()) {
-    panel->Init();
-    if (m_status) panel->Status = m_status;
+  if (Panel_Res* panel = ref_panelRes.Get(); panel && m_status) {
+    panel->InitRun(*m_status);
     panel->Refresh();
   }
 }
@@ -58,7 +57,7 @@ void Controller_ExamEnd::ButtonRetake() {
   engine::Log::Info("复读高四");
   if (!CanRetake()) return;
   engine::Handle<Controller_ExamEnd> self = this;
-  AdDirector::s()->RequestAdReward([self] {
+  AdDirector::s()->RequestAdReward(*m_status, [self] {
     Controller_ExamEnd* c = self.Get();
     GameStatus* status = c ? c->m_status : nullptr;
     MissionDirector* director = MissionDirector::s();
@@ -77,7 +76,7 @@ void Controller_ExamEnd::ButtonRetake() {
           return current && current->Name == Mission_Game::TypeName;
         },
         [status] {
-          GameMethod::NextTimeNode(true);
+          GameMethod::NextTimeNode(*status, true);
           status->isEnd = false;
         })
         .StartOn(director);

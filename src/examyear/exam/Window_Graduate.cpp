@@ -88,7 +88,10 @@ void Window_Graduate::OnRestart() {
   if (save.record_commented || try_ask_comment) {
     // The way out does not depend on the video: a refused or failed one
     // must not keep the player here.
-    AdDirector::s()->RequestAdReward([] { GoToTitle(); }, [] { GoToTitle(); });
+    if (m_status)
+      AdDirector::s()->RequestAdReward(*m_status, [] { GoToTitle(); }, [] { GoToTitle(); });
+    else
+      GoToTitle();
     return;
   }
   try_ask_comment = true;

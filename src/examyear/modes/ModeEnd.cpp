@@ -12,15 +12,6 @@
 #include "examyear/ui/Palette.h"
 #include "examyear/ui/TypeScale.h"
 
-namespace {
-std::function<void()>& StopMusicHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
-}  // namespace
-
-void ModeEnd::SetStopMusicHandler(std::function<void()> handler) { StopMusicHandler() = std::move(handler); }
-
 void ModeEnd::OpenExamReady() {
   engine::Log::Info("[ModeEnd.Refresh] Window_ExamReady is asked for.");
   // The exam end is a higher layer: its window is opened by name.
@@ -28,10 +19,7 @@ void ModeEnd::OpenExamReady() {
 }
 
 void ModeEnd::Refresh() {
-  if (auto& stop = StopMusicHandler())
-    stop();
-  else
-    UIAudioManager::s()->PlayMusic(false);
+  UIAudioManager::s()->PlayMusic(false);
   UIAudioManager::PlaySound("End");
   OpenExamReady();
 }

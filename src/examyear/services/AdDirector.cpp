@@ -2,8 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Deferred.h"
-#include "examyear/run/GameData.h"
 #include "examyear/data/Settings.h"
+#include "examyear/run/GameStatus.h"
 #include "examyear/services/AdPositionID.h"
 #include "examyear/services/StandInAdProvider.h"
 #include "examyear/shell/OverlayDirector.h"
@@ -73,10 +73,10 @@ void AdDirector::SetupAdSdk() {
   engine::Log::Info(AdPositionID::LogTag() + "SetupAdSdk appId:" + config.appId + " initialised");
 }
 
-void AdDirector::RequestAdReward(std::function<void()> cb, std::function<void()> onNoReward) {
-  bool free = GameData::Status().isFreeAd;
-  RequestAdReward(std::move(cb));
-  if (!free) noRewardCallback = std::move(onNoReward);
+void AdDirector::RequestAdReward(const GameStatus& status, std::function<void()> cb,
+                                 std::function<void()> onNoReward) {
+  RequestAdReward(status, std::move(cb));
+  if (!status.isFreeAd) noRewardCallback = std::move(onNoReward);
 }
 
 void AdDirector::OnVideoEnded() {
@@ -94,9 +94,9 @@ void AdDirector::RunNoReward() {
   pending();
 }
 
-void AdDirector::RequestAdReward(std::function<void()> cb) {
+void AdDirector::RequestAdReward(const GameStatus& status, std::function<void()> cb) {
   noRewardCallback = nullptr;
-  if (GameData::Status().isFreeAd) {
+  if (status.isFreeAd) {
     if (cb) cb();
     return;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // AdDirector: the rewarded-ad service. Paid actions hand their completion to
 // RequestAdReward; it runs once, after the network verifies a reward, or at
-// once in free-advert mode (GameStatus::isFreeAd). The caller is never told
-// of a failure: the completion simply does not run.
+// once in free-advert mode (isFreeAd of the run state the paid action
+// belongs to, which the caller passes). The caller is never told of a
+// failure: the completion simply does not run.
 //
 // A request (not free) starts three frame-driven sequences owned by the
 // director, in this order:
@@ -28,6 +29,8 @@
 #include "examyear/services/AdRewardVideo.h"
 #include "examyear/services/IAdProvider.h"
 
+class GameStatus;
+
 class AdDirector : public Manager<AdDirector> {
  public:
   static constexpr float TIME_OUT_SECONDS = 10;
@@ -35,13 +38,14 @@ class AdDirector : public Manager<AdDirector> {
   // [SECTION] The game's entries
   // Initialises the network with APP_ID; called once the start screen shows.
   void SetupAdSdk();
-  void RequestAdReward(std::function<void()> callback);
+  // `status`: the caller's run state (only isFreeAd is read).
+  void RequestAdReward(const GameStatus& status, std::function<void()> callback);
   // The same, and onNoReward runs (once, instead of the completion) when the
   // request ends without a reward: no video handed over by the time-out, or
   // the video refused, failed or closed with no reward verified (checked
   // NO_REWARD_GRACE seconds after it ended, as a network may verify just
   // after closing). For actions that must go on either way.
-  void RequestAdReward(std::function<void()> callback, std::function<void()> onNoReward);
+  void RequestAdReward(const GameStatus& status, std::function<void()> callback, std::function<void()> onNoReward);
   static constexpr float NO_REWARD_GRACE = 0.5f;
   // The network reports that the shown video has ended or could not show.
   void OnVideoEnded();

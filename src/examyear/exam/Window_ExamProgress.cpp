@@ -10,6 +10,7 @@
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/ShellKit.h"
 #include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -55,9 +56,12 @@ void Window_ExamProgress::RegisterLayout() {
     View* paper = ShellKit::Place(content, "Paper", {0.5f, 0.5f}, {640, 820}, {0, 120});
     ShellKit::AddImage(paper, "Textures/Exam/exam_paper");
     w->ref_pencil = paper;
-    View* title = ShellKit::Place(content, "Title", {0.5f, 0.5f}, {800, 90}, {0, -380});
-    ShellKit::AddLabel(title, "正在答题……", 56, Palette::Paper, TextAlign::MiddleCenter, true);
-    View* track = ShellKit::Place(content, "Track", {0.5f, 0.5f}, {720, 48}, {0, -480});
+    // The caption and the answer bar on a dark plate of their own.
+    View* plate = ShellKit::Place(content, "Plate", {0.5f, 0.5f}, {820, 240}, {0, -430});
+    ShellKit::AddSliced(plate, "Textures/UI/toast", 56, 50, 56, 56);
+    View* title = ShellKit::Place(plate, "Title", {0.5f, 1}, {760, 90}, {0, -30});
+    ShellKit::AddLabel(title, "正在答题……", TypeScale::Heading, Palette::Paper, TextAlign::MiddleCenter, true);
+    View* track = ShellKit::Place(plate, "Track", {0.5f, 0}, {720, 48}, {0, 50});
     ShellKit::AddSliced(track, "Textures/UI/inform_bar", 24, 24, 24, 24)->color = Palette::Mist;
     View* fill = ShellKit::Place(track, "Bar", {0.5f, 0.5f}, {700, 30});
     engine::Image* bar = ShellKit::AddColor(fill, Palette::Sunrise, false);

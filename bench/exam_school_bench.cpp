@@ -91,13 +91,13 @@ void OneWorld(Figures& out) {
     h.Advance(1.0f);
     s.rankStar = 3;  // the grade with the most schools
     MissionDirector* d = MissionDirector::s();
-    double first = SlowestOfMove(h, [&] { d->Call<Mission_School>(); });
+    double first = SlowestOfMove(h, [&] { d->Call<Mission_School>()->Start(s); });
     double listFrame = Ordinary(h);
     out.first.push_back(first / listFrame);
     SlowestOfMove(h, [&] { d->Return(); });
     h.Advance(0.5f);
     s.rankStar = 3;
-    double second = SlowestOfMove(h, [&] { d->Call<Mission_School>(); });
+    double second = SlowestOfMove(h, [&] { d->Call<Mission_School>()->Start(s); });
     listFrame = Ordinary(h);
     out.second.push_back(second / listFrame);
 

@@ -234,7 +234,7 @@ TEST_F(ExamWorld, TheRetakeByAVideoContinuesTheRunAtTheNextNode) {
   // Granted after the player went on to the school list: nothing retakes.
   ASSERT_TRUE(Tap(end, "ButtonRetake")) << h.LastError();
   h.Advance(0.1f);
-  MissionDirector::s()->Call<Mission_School>();
+  MissionDirector::s()->Call<Mission_School>()->Start(s);
   Video(true);
   h.Advance(1.0f);
   EXPECT_NE(dynamic_cast<Mission_School*>(Current()), nullptr);
@@ -277,7 +277,7 @@ TEST_F(ExamWorld, NoRetakeAtTheRunsLastEndNode) {
 TEST_F(ExamWorld, TheReviewYesSavesItGoesToTheTitleWithoutAVideo) {
   RunAtEnd(40, 600);
   SitExam();
-  MissionDirector::s()->Call<Mission_School>();
+  MissionDirector::s()->Call<Mission_School>()->Start(GameData::Status());
   h.Advance(1.0f);
   Window_Graduate* cert = WindowDirector::s()->Open<Window_Graduate>();
   cert->Start(GameData::Status());
@@ -385,7 +385,7 @@ TEST_F(ExamWorld, ThePagerAndTheFilterOverTwelveSchools) {
   GameStatus& s = GameData::Status();
   s.Clear();
   s.rankStar = 3;
-  MissionDirector::s()->Goto<Mission_School>();
+  MissionDirector::s()->Goto<Mission_School>()->Start(s);
   h.Advance(1.0f);
   auto* screen = dynamic_cast<Mission_School*>(Current());
   ASSERT_NE(screen, nullptr);

@@ -83,7 +83,10 @@ void Controller_ExamEnd::ButtonRetake() {
   });
 }
 
-void Controller_ExamEnd::ButtonApplication() { MissionDirector::s()->Call<Mission_School>(); }
+void Controller_ExamEnd::ButtonApplication() {
+  if (!m_status) return;
+  if (Mission_School* school = MissionDirector::s()->Call<Mission_School>()) school->Start(*m_status);
+}
 
 void Controller_ExamEnd::OnOpenWindow_Piles() {
   if (!m_status) return;

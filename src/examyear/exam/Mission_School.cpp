@@ -1,6 +1,7 @@
 #include "examyear/exam/Mission_School.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
@@ -19,7 +20,11 @@ Controller_School* Mission_School::Con() const { return m_controller.Get(); }
 
 void Mission_School::Open() {
   MissionBase::Open();
-  GameStatus& status = GameData::Status();
+  if (!m_status) {
+    engine::Log::Error("[Mission_School.Open] the school list was opened without a run state.");
+    return;
+  }
+  GameStatus& status = *m_status;
   if (engine::Image* star = ref_gradeStar.Get()) {
     star->sprite = Prop_SchoolItem::LoadRankStar(status.rankStar);
     star->SetNativeSize();

@@ -10,6 +10,7 @@
 #include "examyear/shell/MissionBase.h"
 
 class Controller_School;
+class GameStatus;
 
 namespace engine {
 class Image;
@@ -22,9 +23,15 @@ class Mission_School : public MissionBase {
   engine::Handle<Controller_School> m_controller;
   engine::Handle<engine::Image> ref_gradeStar;
   Controller_School* Con() const;
+  // The run state the list is drawn for: the exam end hands its own on
+  // before the screen opens.
+  void Start(GameStatus& status) { m_status = &status; }
 
   void Open() override;
   void Refresh() override;
 
   static void RegisterLayout();
+
+ private:
+  GameStatus* m_status = nullptr;
 };

@@ -89,7 +89,8 @@ void Window_Graduate::OnRestart() {
     // The way out does not depend on the video: a refused or failed one
     // must not keep the player here.
     if (m_status)
-      AdDirector::s()->RequestAdReward(*m_status, [] { GoToTitle(); }, [] { GoToTitle(); });
+      AdDirector::s()->RequestAdReward(
+          *m_status, [] { GoToTitle(); }, [] { GoToTitle(); });
     else
       GoToTitle();
     return;

@@ -403,7 +403,9 @@ TEST_F(ExamWorld, ThePagerAndTheFilterOverTwelveSchools) {
       {"Pager/ButtonNext", "3/3", 2},  // the last page holds
   };
   for (const Step& st : steps) {
-    if (*st.tap) ASSERT_TRUE(Tap(screen, st.tap)) << h.LastError();
+    if (*st.tap) {
+      ASSERT_TRUE(Tap(screen, st.tap)) << h.LastError();
+    }
     EXPECT_EQ(c->ref_pageText.Get()->Text(), st.page) << st.tap;
     EXPECT_EQ(Lines(c).size(), st.lines) << st.page;
   }

@@ -93,8 +93,9 @@ class ExamWorld : public ::testing::Test {
   void ServeWindows() {
     for (int i = 0; i < 4; ++i) {
       if (Shown<Window_Inform>()) WindowDirector::s()->Close<Window_Inform>();
-      if (auto* plan = Shown<Window_TaskPlan>())
+      if (auto* plan = Shown<Window_TaskPlan>()) {
         ASSERT_TRUE(Tap(plan, "Content/Panel/Task0/ButtonTake")) << h.LastError();
+      }
       h.Advance(0.4f);
     }
   }

@@ -15,8 +15,10 @@ std::shared_ptr<engine::Sprite> LoadAvatar(std::string_view file, std::string_vi
   if (!file.empty()) {
     for (auto& [id, p] : GameData::GetData<Data_Profile>().Dict)
       if (p.file == file) return ResourceManager::LoadProfile(file);
-    engine::Log::Warning("[" + std::string(who) + "] \"" + std::string(file) +
-                         "\" is not an avatar of the profile table; the default picture is shown.");
+    std::string line = "[";
+    line.append(who).append("] \"").append(file);
+    line.append("\" is not an avatar of the profile table; the default picture is shown.");
+    engine::Log::Warning(line);
   }
   return ResourceManager::LoadProfile("ui_profile_default");
 }

@@ -218,7 +218,11 @@ nlohmann::ordered_json RandomSurnames(std::mt19937& rng) {
     Data_Surname s;
     s.file = RandomText(rng);
     for (int i = std::uniform_int_distribution<int>(0, 4)(rng); i > 0; --i) s.content.emplace_back(RandomText(rng));
-    table["S" + std::to_string(r) + RandomText(rng)] = WriteJsonRecord(s);
+    // Appended, not "S" + a temporary: GCC 12 warns falsely there (-Wrestrict).
+    std::string id = "S";
+    id += std::to_string(r);
+    id += RandomText(rng);
+    table[id] = WriteJsonRecord(s);
   }
   return table;
 }

@@ -145,10 +145,21 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
   m_ready.push_back({t.id, std::move(t.done), std::move(r)});
 }
 
+// While every transfer waits on its socket and none of libcurl's timers is
+// due, there is nothing to move on: one poll of the sockets, not a step of
+// each transfer (a title waiting on mirrors that never answer pays little).
+bool HttpClient::TransfersDue() {
+  int ready = 0;
+  long dueMs = 0;
+  if (C().multi_wait(Multi(m_multi), nullptr, 0, 0, &ready) != CURLM_OK || ready > 0) return true;
+  if (C().multi_timeout(Multi(m_multi), &dueMs) != CURLM_OK) return true;
+  return dueMs == 0;
+}
+
 void HttpClient::Pump() {
   if (m_pumping) return;
   m_pumping = true;
-  if (m_multi && !m_transfers.empty()) {
+  if (m_multi && !m_transfers.empty() && TransfersDue()) {
     int running = 0;
     C().multi_perform(Multi(m_multi), &running);
     int left = 0;

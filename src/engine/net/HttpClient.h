@@ -81,6 +81,7 @@ class HttpClient {
     HttpResponse response;
   };
   void Finish(Transfer& transfer, int curlCode);
+  bool TransfersDue();
   static size_t WriteBody(char* data, size_t size, size_t count, void* user);
 
   void* m_multi = nullptr;  // CURLM*

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/input/Input.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -179,4 +180,17 @@ TEST(App, SdlMouseEventsReachTheSceneThroughInput) {
   SDL_PushEvent(&e);
   app.Step(0.016f, false);
   EXPECT_EQ(c->clicks, 1);
+
+  // An input event handler that takes them: the scene sees nothing, the
+  // app's observers still see every event.
+  int observed = 0;
+  app.AddEventHandler([&](const SDL_Event& ev) { observed += ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP; });
+  Input::AddEventHandler([](const SDL_Event&) { return true; });
+  e.type = SDL_MOUSEBUTTONDOWN;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  app.Step(0.016f, false);
+  EXPECT_EQ(c->clicks, 1);
+  EXPECT_EQ(observed, 2);
 }

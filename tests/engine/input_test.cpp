@@ -283,3 +283,148 @@ TEST_F(InputTest, KeysBackListAndTextFocus) {
   EXPECT_EQ(Input::TextFocus(), nullptr);
   Input::HandleEvent(e);  // no target: dropped
 }
+
+TEST_F(InputTest, EventHandlersComeFirstAndATakenEventGoesNoFurther) {
+  View* a = Target(scene.Root(), "A", {0, 0, 400, 400});
+  (void)a;
+  std::vector<std::string> seen;
+  bool consoleOpen = false;  // an open console takes every keyboard event
+  Input::AddEventHandler([&](const SDL_Event&) {
+    seen.push_back("low");
+    return false;
+  }, -1);
+  Input::AddEventHandler([&](const SDL_Event& e) {
+    seen.push_back("console");
+    return consoleOpen && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT);
+  }, 10);
+  int back = 0, tilde = 0;
+  Input::AddBackHandler([&] { return ++back > 0; });
+  Input::AddKeyHandler(SDLK_BACKQUOTE, [&] { ++tilde; });
+  View* fv = scene.Root()->CreateChild("Field");
+  Field* field = fv->AddComponent<Field>();
+  Input::SetTextFocus(field);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "a", sizeof(text.text.text));
+  Time::Reset();
+
+  // Passed by every handler (higher priority asked first): everything below sees it.
+  Input::InjectKeyDown(SDLK_BACKQUOTE);
+  Input::HandleEvent(key);
+  Input::HandleEvent(text);
+  Tap({100, 100});
+  EXPECT_EQ(seen, (Log{"console", "low", "console", "low", "console", "low", "console", "low", "console", "low"}));
+  EXPECT_EQ(tilde, 1);
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(field->text, "a");
+  EXPECT_EQ(g_log, (Log{"A.enter", "A.down", "A.up", "A.click"}));
+
+  // Taken: neither lower handlers, nor key, back or text callbacks, nor key state see it.
+  Time::Advance(0.1f);  // the presses above are a frame old
+  consoleOpen = true;
+  seen.clear();
+  g_log.clear();
+  Input::InjectKeyDown(SDLK_BACKQUOTE);
+  Input::InjectKeyDown(SDLK_ESCAPE);
+  Input::HandleEvent(key);
+  Input::HandleEvent(text);
+  EXPECT_EQ(seen, (Log{"console", "console", "console", "console"}));
+  EXPECT_EQ(tilde, 1);
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(field->text, "a");
+  Time::Advance(0.1f);
+  EXPECT_FALSE(Input::KeyDown(SDLK_BACKQUOTE));
+  EXPECT_FALSE(Input::KeyDown(SDLK_ESCAPE));
+  // What the console does not take still reaches the scene.
+  Tap({100, 100});
+  EXPECT_EQ(g_log, (Log{"A.down", "A.up", "A.click"}));
+}
+
+TEST_F(InputTest, HandlersRemovedOrAddedWhileAnEventIsOffered) {
+  std::vector<std::string> seen;
+  int first = 0, second = 0, tilde = 0;
+  auto note = [&](const char* name) {
+    return [&seen, name](const SDL_Event&) {
+      seen.push_back(name);
+      return false;
+    };
+  };
+  first = Input::AddEventHandler([&](const SDL_Event&) {
+    seen.push_back("first");
+    Input::RemoveHandler(first);  // itself, and the one after it
+    Input::RemoveHandler(second);
+    Input::AddEventHandler(note("added"), 5);
+    return false;
+  }, 2);
+  second = Input::AddEventHandler(note("second"), 1);
+  Input::AddKeyHandler(SDLK_BACKQUOTE, [&] { ++tilde; });
+  Input::InjectKeyDown(SDLK_BACKQUOTE);
+  EXPECT_EQ(seen, (Log{"first"}));  // the removed one is not asked, the added one not yet
+  EXPECT_EQ(tilde, 1);
+  Input::InjectKeyDown(SDLK_BACKQUOTE);
+  EXPECT_EQ(seen, (Log{"first", "added"}));
+  EXPECT_EQ(tilde, 2);
+
+  // A handler that takes an event and removes itself: the next event passes.
+  int once = 0;
+  once = Input::AddEventHandler([&](const SDL_Event&) {
+    Input::RemoveHandler(once);
+    return true;
+  }, 9);
+  Input::InjectKeyDown(SDLK_BACKQUOTE);
+  Input::InjectKeyDown(SDLK_BACKQUOTE);
+  EXPECT_EQ(tilde, 3);
+}
+
+TEST_F(InputTest, AnOverlayTakesThePointerEventsOverItsOwnTree) {
+  UIScaler scaler({1080, 1920}, 0.5f);
+  scaler.SetScreenSize(540, 960);  // half size
+  Input::SetScaler(&scaler);
+  Target(scene.Root(), "Game", {0, 0, 1080, 1920});  // the game's view under everything
+  Scene overlay;                                      // an overlay's own tree, not the scene's
+  Target(overlay.Root(), "Panel", {100, 100, 200, 200}, false);
+  std::vector<Vec2> taken;
+  Input::AddEventHandler([&](const SDL_Event& e) {
+    std::optional<Vec2> p = Input::EventPosition(e);
+    if (!p || !Input::Raycast(overlay.Root(), *p)) return false;
+    taken.push_back(*p);
+    return true;
+  });
+
+  Tap({150, 250});  // over the panel: exact design points for injected events
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0], (Vec2{150, 250}));
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_FALSE(Input::IsPointerDown());
+  Tap({600, 600});  // beside it: the game's
+  EXPECT_EQ(g_log, (Log{"Game.enter", "Game.down", "Game.up", "Game.click"}));
+
+  // SDL mouse and finger events are mapped through the scaler the same way.
+  g_log.clear();
+  taken.clear();
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.button = SDL_BUTTON_LEFT;
+  m.button.x = 100;        // design x 200
+  m.button.y = 960 - 100;  // design y 200
+  Input::HandleEvent(m);
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 5;
+  f.tfinger.x = 0.25f;  // design x 270
+  f.tfinger.y = 0.875f;  // design y 240
+  Input::HandleEvent(f);
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_NEAR(taken[0].x, 200, 1e-3);
+  EXPECT_NEAR(taken[0].y, 200, 1e-3);
+  EXPECT_NEAR(taken[1].x, 270, 1e-3);
+  EXPECT_NEAR(taken[1].y, 240, 1e-3);
+  EXPECT_TRUE(g_log.empty());
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  EXPECT_FALSE(Input::EventPosition(k));
+  Input::SetScaler(nullptr);
+}

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,48 @@ TEST_F(RenderTest, LaterSiblingsDrawOverEarlierOnes) {
   // The software renderer gets one call per quad (its fastest way).
   EXPECT_EQ(app.GetRenderer().LastStats().quads, 3);
   EXPECT_EQ(app.GetRenderer().LastStats().geometryCalls, 3);
+}
+
+TEST_F(RenderTest, OverlaysDrawOverTheWholeSceneInTheirOrderInScreenshots) {
+  View* root = app.GetScene().Root();
+  Box(root, "Game", {540, 960}, {1080, 1920}, Color::FromRGB(0xFF0000));
+  Box(root, "TopLayer", {540, 960}, {600, 600}, Color::FromRGB(0x00FF00));  // the game's last child
+  Scene console;  // an overlay's own tree: a blue panel in the middle
+  Box(console.Root(), "Panel", {540, 960}, {400, 400}, Color::FromRGB(0x0000FF));
+  // Added first but ordered higher: drawn last, straight in design space.
+  app.AddOverlay("marker", [](Renderer& r) {
+    DrawContext& ctx = r.Immediate();
+    ctx.DrawLocalQuad(nullptr, {700, 900, 100, 100}, 0, 0, 1, 1, Color::FromRGB(0xFFFF00));
+  }, 5);
+  app.AddOverlay("console", [&](Renderer& r) { r.DrawTree(console.Root()); });
+  const std::string path = std::string(EXAMYEAR_TEST_OUTPUT_DIR) + "/overlay_on_top.png";
+  ASSERT_TRUE(app.Screenshot(path));
+  SDL_Surface* shot = IMG_Load(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(shot);
+  ASSERT_NE(s, nullptr);
+  // Screen y is down: design y 960 is row 960, design y 950 is row 970.
+  ExpectColor(At(s, 100, 100), 255, 0, 0, "the game");
+  ExpectColor(At(s, 290, 960), 0, 255, 0, "the game's top layer beside the panel");
+  ExpectColor(At(s, 540, 960), 0, 0, 255, "the console's panel over the top layer");
+  ExpectColor(At(s, 720, 970), 255, 255, 0, "the higher overlay over the console");
+  SDL_FreeSurface(s);
+  EXPECT_EQ(app.GetRenderer().LastStats().quads, 4);  // the frame's, scene and overlays
+
+  // Replaced under its name, removed, and removed by another overlay during
+  // the pass (its owner may be gone): not drawn.
+  app.AddOverlay("marker", [&](Renderer&) { app.RemoveOverlay("console"); }, -1);
+  s = app.Capture();
+  ASSERT_NE(s, nullptr);
+  ExpectColor(At(s, 540, 960), 0, 255, 0, "removed while the pass ran");
+  ExpectColor(At(s, 720, 970), 0, 255, 0, "the marker replaced");
+  SDL_FreeSurface(s);
+  app.RemoveOverlay("marker");
+  s = app.Capture();
+  ASSERT_NE(s, nullptr);
+  ExpectColor(At(s, 540, 960), 0, 255, 0, "no overlays");
+  SDL_FreeSurface(s);
 }
 
 TEST_F(RenderTest, MeshIndicesOutOfRangeAreRefused) {

@@ -1,4 +1,4 @@
-// Game clock and deferred calls on the manual clock.
+// Game clock (pause, time scale) and deferred calls on the manual clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,8 +6,10 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -55,6 +57,112 @@ TEST(TimeTest, AdvanceAccumulatesAndRejectsBadSteps) {
     EXPECT_EQ(Time::DeltaTime(), 0.0f);
   }
   EXPECT_EQ(Time::FrameCount(), 5u);
+  Time::Reset();
+}
+
+TEST(TimeTest, PauseAndScaleShapeTheGameStepNotTheRealOne) {
+  struct Case {
+    bool paused;
+    float scale;
+    float gameStep;  // for a real step of 0.1 s
+  } cases[] = {{false, 1, 0.1f}, {false, 2, 0.2f}, {false, 0.5f, 0.05f},
+               {false, 0, 0}, {true, 1, 0}, {true, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "paused " << c.paused << ", scale " << c.scale);
+    Time::Reset();
+    Time::SetPaused(c.paused);
+    ASSERT_TRUE(Time::SetTimeScale(c.scale));
+    Time::Advance(0.1f);
+    Time::Advance(0.1f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), c.gameStep);
+    EXPECT_NEAR(Time::Now(), 2.0 * c.gameStep, 1e-6);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    EXPECT_NEAR(Time::UnscaledNow(), 0.2, 1e-6);
+    EXPECT_EQ(Time::FrameCount(), 2u);  // frames go on while paused
+  }
+  // A paused clock keeps its scale for when it resumes.
+  Time::Reset();
+  Time::SetTimeScale(3);
+  Time::Pause();
+  Time::Advance(0.1f);
+  Time::Resume();
+  Time::Advance(0.1f);
+  EXPECT_NEAR(Time::Now(), 0.3, 1e-6);
+
+  // A bad scale is refused with an error and the old one kept.
+  Log::Capture cap;
+  Log::SetQuiet(true);
+  for (float bad : {-1.0f, NAN, INFINITY}) EXPECT_FALSE(Time::SetTimeScale(bad));
+  Log::SetQuiet(false);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 3);
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "time scale must be"));
+
+  Time::Reset();  // back to running at scale 1
+  EXPECT_FALSE(Time::Paused());
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+}
+
+// The app's frame loop on the manual clock: what pausing and scaling do to
+// deferred calls and tweens.
+TEST(GameClock, PauseFreezesWaitsAndTweensAndScaleTwoRunsThemTwiceAsFast) {
+  engine::testing::Harness h;
+  ASSERT_TRUE(h.Boot());
+  Component* owner = h.Root()->CreateChild("Owner")->AddComponent<Owner>();
+  float value = 0;
+  Tweens::To<float>([&] { return value; }, [&](float x) { value = x; }, 1.0f, 1.0f)->SetEase(Ease::Linear);
+  bool waited = false;
+  Deferred::After(owner, 1.0f, [&] { waited = true; });
+  h.Advance(0.5f);
+  EXPECT_NEAR(value, 0.5f, 1e-4);
+
+  // Paused: nothing on the game clock moves, however long the pause.
+  Time::Pause();
+  int asked = 0;
+  bool zeroWait = false;
+  Deferred::After(owner, 0, [&] { zeroWait = true; });
+  Deferred::When(owner, [&] { return ++asked > 0; }, [] {});
+  h.Advance(10.0f);
+  EXPECT_NEAR(Time::Now(), 0.5, 1e-4);
+  EXPECT_NEAR(Time::UnscaledNow(), 10.5, 1e-3);
+  EXPECT_NEAR(value, 0.5f, 1e-4);
+  EXPECT_FALSE(waited);
+  EXPECT_FALSE(zeroWait);
+  EXPECT_EQ(asked, 0);
+
+  // Resumed at scale 2: the wait carries on from where it stood, the 0 s
+  // wait runs on the first frame, and 0.1 real seconds move 0.2 game seconds.
+  Time::Resume();
+  Time::SetTimeScale(2);
+  h.Advance(0.1f);
+  EXPECT_TRUE(zeroWait);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NEAR(value, 0.7f, 1e-3);
+  EXPECT_FALSE(waited);  // 0.7 of its 1 s
+  h.Advance(0.15f);
+  EXPECT_TRUE(waited);
+  EXPECT_FLOAT_EQ(value, 1.0f);
+  EXPECT_NEAR(Time::Now(), 1.0, 1e-4);
+  Time::Reset();
+}
+
+TEST(GameClock, ScaleZeroStopsTimeButFramesGoOn) {
+  engine::testing::Harness h;
+  ASSERT_TRUE(h.Boot());
+  Component* owner = h.Root()->CreateChild("Owner")->AddComponent<Owner>();
+  float value = 0;
+  Tweens::To<float>([&] { return value; }, [&](float x) { value = x; }, 1.0f, 1.0f)->SetEase(Ease::Linear);
+  Time::SetTimeScale(0);
+  bool zeroWait = false, timed = false;
+  int asked = 0;
+  Deferred::After(owner, 0, [&] { zeroWait = true; });
+  Deferred::After(owner, 0.1f, [&] { timed = true; });
+  Deferred::When(owner, [&] { return ++asked > 2; }, [] {});
+  h.Advance(1.0f);
+  EXPECT_TRUE(zeroWait);  // frames still run deferred calls
+  EXPECT_EQ(asked, 3);
+  EXPECT_FALSE(timed);  // but no game time passes
+  EXPECT_EQ(value, 0.0f);
+  EXPECT_EQ(Time::Now(), 0.0);
   Time::Reset();
 }
 

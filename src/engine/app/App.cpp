@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -136,6 +137,7 @@ void App::Shutdown() {
   Tweens::Clear();
   m_services.clear();
   m_eventHandlers.clear();
+  m_overlays.clear();
   Texture::StopBackgroundWork();
   Fonts::Clear();
   Assets::ClearCache();
@@ -168,6 +170,21 @@ void App::RemoveFrameService(const std::string& name) {
 
 void App::AddEventHandler(std::function<void(const SDL_Event&)> fn) { m_eventHandlers.push_back(std::move(fn)); }
 
+void App::AddOverlay(std::string name, std::function<void(Renderer&)> draw, int order) {
+  Overlay o{std::move(name), order, m_overlaysAdded++, std::move(draw)};
+  auto same = std::find_if(m_overlays.begin(), m_overlays.end(), [&](const Overlay& x) { return x.name == o.name; });
+  if (same != m_overlays.end()) {
+    o.added = same->added;
+    m_overlays.erase(same);
+  }
+  auto before = [](const Overlay& a, const Overlay& b) { return a.order != b.order ? a.order < b.order : a.added < b.added; };
+  m_overlays.insert(std::upper_bound(m_overlays.begin(), m_overlays.end(), o, before), std::move(o));
+}
+
+void App::RemoveOverlay(const std::string& name) {
+  std::erase_if(m_overlays, [&](const Overlay& o) { return o.name == name; });
+}
+
 void App::SyncScreenSize() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m_renderer->Sdl(), &w, &h) != 0) return;
@@ -192,9 +209,11 @@ void App::Step(float dt, bool draw) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   Time::Advance(dt);
-  Deferred::Update();
+  // Read once: a pause asked for during this frame starts with the next.
+  const bool paused = Time::Paused();
+  if (!paused) Deferred::Update();
   m_scene->Update();
-  Tweens::Update(dt);
+  if (!paused) Tweens::Update(Time::DeltaTime());
   for (size_t i = 0; i < m_services.size(); ++i) {
     auto fn = m_services[i].fn;  // a service may remove itself
     if (fn) fn();
@@ -211,6 +230,19 @@ void App::Step(float dt, bool draw) {
 void App::Draw() {
   m_renderer->Clear();
   m_renderer->DrawTree(m_scene->Root());
+  if (m_overlays.empty()) return;
+  // The pass is fixed when it starts, but an overlay may add, replace or
+  // remove overlays (itself included): each is looked up again before it
+  // draws, so a removed one (whose owner may be gone) is skipped.
+  std::vector<uint64_t> pass;
+  pass.reserve(m_overlays.size());
+  for (const Overlay& o : m_overlays) pass.push_back(o.added);
+  for (uint64_t key : pass) {
+    auto it = std::find_if(m_overlays.begin(), m_overlays.end(), [key](const Overlay& o) { return o.added == key; });
+    if (it == m_overlays.end() || !it->draw) continue;
+    auto draw = it->draw;  // the list may change under the call
+    draw(*m_renderer);
+  }
 }
 
 int App::Run() {

@@ -3,16 +3,17 @@
 //
 // One frame (Step), always in this order:
 //   1. SDL events: quit and window-size changes handled here, then every
-//      event goes to Input (whose root is the scene's) and to the event
-//      handlers added with AddEventHandler;
-//   2. Time::Advance(dt);
-//   3. Deferred::Update();
+//      event goes to Input (its event handlers, then, unless one took it,
+//      the scene and the key callbacks) and to the observers added with
+//      AddEventHandler;
+//   2. Time::Advance(dt) (dt is real time; the clock applies pause and scale);
+//   3. Deferred::Update(), skipped while the clock is paused;
 //   4. Scene::Update();
-//   5. tweens;
+//   5. Tweens::Update(Time::DeltaTime()), skipped while paused;
 //   6. frame services, in the order they were added (net, audio, ...);
 //   7. Scene::LateUpdate();
 //   8. Scene::FlushDestroyed();
-//   9. when drawing: clear, draw the tree, present.
+//   9. when drawing: clear, draw the tree, draw the overlays, present.
 // Headless (asked for, or no display): dummy SDL drivers and a software
 // renderer into a surface of the design size. With a display: a resizable
 // portrait window, the accelerated renderer with vsync when there is one.
@@ -78,8 +79,18 @@ class App {
   void AddFrameService(std::string name, std::function<void()> fn);
   void RemoveFrameService(const std::string& name);
   // Called for every SDL event at step 1, after Input, in the order added
-  // (Input is already fed: do not add Input::HandleEvent here).
+  // (Input is already fed: do not add Input::HandleEvent here). Observers
+  // see every event, taken by an input event handler or not; to take input
+  // before the scene, use Input::AddEventHandler.
   void AddEventHandler(std::function<void(const SDL_Event&)> fn);
+
+  // The overlay pass: drawn after the scene tree, over all of it, before the
+  // frame is shown, and in Screenshot and Capture too. Lower order first
+  // (drawn under higher ones); equal orders in the order added. Adding under
+  // an existing name replaces its drawing and order. An overlay added while
+  // the pass runs is drawn from the next frame; one removed is not drawn.
+  void AddOverlay(std::string name, std::function<void(Renderer&)> draw, int order = 0);
+  void RemoveOverlay(const std::string& name);
 
   void Step(float dt, bool draw);
   // Frames on the real (or manual) clock until quit, the frame limit or the
@@ -116,6 +127,14 @@ class App {
   };
   std::vector<Service> m_services;
   std::vector<std::function<void(const SDL_Event&)>> m_eventHandlers;
+  struct Overlay {
+    std::string name;
+    int order = 0;
+    uint64_t added = 0;  // keeps equal orders in the order added
+    std::function<void(Renderer&)> draw;
+  };
+  std::vector<Overlay> m_overlays;  // in drawing order
+  uint64_t m_overlaysAdded = 0;
 };
 
 }  // namespace engine

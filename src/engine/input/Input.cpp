@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <typeinfo>
 #include <unordered_map>
@@ -33,6 +34,11 @@ struct BackHandler {
   int id;
   std::function<bool()> fn;
 };
+struct EventHandler {
+  int id;
+  int priority;
+  std::function<bool(const SDL_Event&)> fn;
+};
 
 struct State {
   Handle<View> root;
@@ -43,6 +49,10 @@ struct State {
   std::map<SDL_Keycode, uint64_t> keyFrames;  // frame count when the key went down
   std::vector<KeyHandler> keyHandlers;
   std::vector<BackHandler> backHandlers;
+  std::vector<EventHandler> eventHandlers;  // highest priority first, then in the order added
+  // The injected event being offered and its exact design point.
+  const SDL_Event* injected = nullptr;
+  Vec2 injectedAt;
   int nextHandlerId = 1;
   ITextInputTarget* focus = nullptr;
   Handle<Object> focusLife;
@@ -171,6 +181,66 @@ void SendTextKey(SDL_Keycode key) {
   }
 }
 
+bool HandlerRegistered(int id) {
+  for (const EventHandler& h : S().eventHandlers)
+    if (h.id == id) return true;
+  return false;
+}
+
+// True when an event handler took the event.
+bool Offer(const SDL_Event& e) {
+  if (S().eventHandlers.empty()) return false;
+  // A copy: handlers may add or remove handlers (themselves included).
+  std::vector<EventHandler> list = S().eventHandlers;
+  for (const EventHandler& h : list)
+    if (h.fn && HandlerRegistered(h.id) && h.fn(e)) return true;
+  return false;
+}
+
+bool OfferInjected(SDL_Event e, Vec2 design) {
+  State& s = S();
+  const SDL_Event* outer = s.injected;
+  Vec2 outerAt = s.injectedAt;
+  s.injected = &e;
+  s.injectedAt = design;
+  bool taken = Offer(e);
+  s.injected = outer;
+  s.injectedAt = outerAt;
+  return taken;
+}
+
+// The SDL event a device would send for a pointer at a design point.
+SDL_Event PointerEventFor(Uint32 mouseType, Uint32 fingerType, Vec2 design, int id) {
+  SDL_Event e{};
+  const Vec2 px = Scaler().DesignToWindow(design);
+  if (id == 0) {
+    e.type = mouseType;
+    if (mouseType == SDL_MOUSEMOTION) {
+      e.motion.x = int(std::lround(px.x));
+      e.motion.y = int(std::lround(px.y));
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = mouseType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = int(std::lround(px.x));
+      e.button.y = int(std::lround(px.y));
+    }
+  } else {
+    e.type = fingerType;
+    e.tfinger.fingerId = id;
+    const Vec2 screen = Scaler().ScreenSize();
+    e.tfinger.x = screen.x > 0 ? px.x / screen.x : 0;
+    e.tfinger.y = screen.y > 0 ? px.y / screen.y : 0;
+    e.tfinger.pressure = fingerType == SDL_FINGERUP ? 0 : 1;
+  }
+  return e;
+}
+
+void PointerDown(Vec2 design, int id);
+void PointerUp(Vec2 design, int id);
+void PointerMove(Vec2 design, int id);
+void KeyPressed(SDL_Keycode key);
+
 }  // namespace
 
 // [SECTION] Set-up
@@ -189,12 +259,34 @@ void Input::Reset() {
 }
 
 // [SECTION] Queries
-View* Input::Raycast(Vec2 design) {
-  View* root = Root();
+View* Input::Raycast(Vec2 design) { return Raycast(Root(), design); }
+
+View* Input::Raycast(View* root, Vec2 design) {
   if (!root) return nullptr;
   View* hit = nullptr;
   Walk(root, design, hit);
   return hit;
+}
+
+std::optional<Vec2> Input::EventPosition(const SDL_Event& e) {
+  const State& s = S();
+  if (s.injected == &e) return s.injectedAt;
+  const UIScaler& sc = Scaler();
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return sc.WindowToDesign(MousePixels(e.button.windowID, e.button.x, e.button.y));
+    case SDL_MOUSEMOTION:
+      return sc.WindowToDesign(MousePixels(e.motion.windowID, e.motion.x, e.motion.y));
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      Vec2 screen = sc.ScreenSize();
+      return sc.WindowToDesign({e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 View* Input::HandlerViewFor(View* target) {
@@ -219,12 +311,35 @@ bool Input::KeyDown(SDL_Keycode key) {
 
 // [SECTION] Pointers
 void Input::InjectPointerDown(Vec2 design, int id) {
+  if (!S().eventHandlers.empty() &&
+      OfferInjected(PointerEventFor(SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, design, id), design))
+    return;
+  PointerDown(design, id);
+}
+
+void Input::InjectPointerMove(Vec2 design, int id) {
+  if (!S().eventHandlers.empty() &&
+      OfferInjected(PointerEventFor(SDL_MOUSEMOTION, SDL_FINGERMOTION, design, id), design))
+    return;
+  PointerMove(design, id);
+}
+
+void Input::InjectPointerUp(Vec2 design, int id) {
+  if (!S().eventHandlers.empty() &&
+      OfferInjected(PointerEventFor(SDL_MOUSEBUTTONUP, SDL_FINGERUP, design, id), design))
+    return;
+  PointerUp(design, id);
+}
+
+namespace {
+
+void PointerDown(Vec2 design, int id) {
   Pointer& p = S().pointers[id];
-  if (p.down) InjectPointerUp(p.position, id);  // a lost release: end the old press first
+  if (p.down) PointerUp(p.position, id);  // a lost release: end the old press first
   Pointer& q = S().pointers[id];
   q.down = true;
   q.position = q.pressPosition = design;
-  View* target = Raycast(design);
+  View* target = Input::Raycast(design);
   Component* handler = target ? HandlerOf(target) : nullptr;
   q.pressed = handler;
   q.pressTarget = target;
@@ -232,15 +347,15 @@ void Input::InjectPointerDown(Vec2 design, int id) {
   if (auto* h = AsHandler(q.pressed.Get())) h->OnPointerDown(MakeEvent(id, q, target));
 }
 
-void Input::InjectPointerMove(Vec2 design, int id) {
+void PointerMove(Vec2 design, int id) {
   Pointer& p = S().pointers[id];
   p.position = design;
   if (IsTouch(id) && !p.down) return;
-  View* target = Raycast(design);
+  View* target = Input::Raycast(design);
   SetHover(id, p, target ? HandlerOf(target) : nullptr, target);
 }
 
-void Input::InjectPointerUp(Vec2 design, int id) {
+void PointerUp(Vec2 design, int id) {
   auto it = S().pointers.find(id);
   if (it == S().pointers.end() || !it->second.down) return;
   Pointer& p = it->second;
@@ -249,21 +364,20 @@ void Input::InjectPointerUp(Vec2 design, int id) {
   Handle<Component> pressed = p.pressed;
   p.pressed.Reset();
   if (auto* h = AsHandler(pressed.Get())) {
-    h->OnPointerUp(MakeEvent(id, p, Raycast(design)));
+    h->OnPointerUp(MakeEvent(id, p, Input::Raycast(design)));
     // Up may have changed or destroyed the tree: look again.
-    View* target = Raycast(design);
+    View* target = Input::Raycast(design);
     if (pressed && target && HandlerOf(target) == pressed.Get())
       AsHandler(pressed.Get())->OnPointerClick(MakeEvent(id, p, target));
   }
-  View* target = Raycast(design);
+  View* target = Input::Raycast(design);
   if (IsTouch(id))
     SetHover(id, p, nullptr, target);  // the finger left the screen
   else
     SetHover(id, p, target ? HandlerOf(target) : nullptr, target);
 }
 
-// [SECTION] Keys
-void Input::InjectKeyDown(SDL_Keycode key) {
+void KeyPressed(SDL_Keycode key) {
   State& s = S();
   s.keyFrames[key] = Time::FrameCount();
   SendTextKey(key);
@@ -275,6 +389,30 @@ void Input::InjectKeyDown(SDL_Keycode key) {
   std::vector<KeyHandler> list = s.keyHandlers;
   for (auto& h : list)
     if (h.key == key && h.fn) h.fn();
+}
+
+}  // namespace
+
+// [SECTION] Keys
+void Input::InjectKeyDown(SDL_Keycode key) {
+  if (!S().eventHandlers.empty()) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    if (Offer(e)) return;
+  }
+  KeyPressed(key);
+}
+
+int Input::AddEventHandler(std::function<bool(const SDL_Event&)> handler, int priority) {
+  State& s = S();
+  int id = s.nextHandlerId++;
+  auto at = std::find_if(s.eventHandlers.begin(), s.eventHandlers.end(),
+                         [priority](const EventHandler& h) { return h.priority < priority; });
+  s.eventHandlers.insert(at, {id, priority, std::move(handler)});
+  return id;
 }
 
 int Input::AddKeyHandler(SDL_Keycode key, std::function<void()> callback) {
@@ -292,6 +430,7 @@ int Input::AddBackHandler(std::function<bool()> callback) {
 void Input::RemoveHandler(int id) {
   std::erase_if(S().keyHandlers, [id](const KeyHandler& h) { return h.id == id; });
   std::erase_if(S().backHandlers, [id](const BackHandler& h) { return h.id == id; });
+  std::erase_if(S().eventHandlers, [id](const EventHandler& h) { return h.id == id; });
 }
 
 // [SECTION] Text
@@ -328,6 +467,7 @@ void Input::ClearTextFocus(const ITextInputTarget* target) {
 
 // [SECTION] SDL events
 void Input::HandleEvent(const SDL_Event& e) {
+  if (Offer(e)) return;
   const UIScaler& sc = Scaler();
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -337,14 +477,14 @@ void Input::HandleEvent(const SDL_Event& e) {
       {
         Vec2 d = sc.WindowToDesign(MousePixels(e.button.windowID, e.button.x, e.button.y));
         if (e.type == SDL_MOUSEBUTTONDOWN)
-          InjectPointerDown(d, 0);
+          PointerDown(d, 0);
         else
-          InjectPointerUp(d, 0);
+          PointerUp(d, 0);
       }
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      InjectPointerMove(sc.WindowToDesign(MousePixels(e.motion.windowID, e.motion.x, e.motion.y)), 0);
+      PointerMove(sc.WindowToDesign(MousePixels(e.motion.windowID, e.motion.x, e.motion.y)), 0);
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -354,11 +494,11 @@ void Input::HandleEvent(const SDL_Event& e) {
       int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return;
       if (e.type == SDL_FINGERDOWN) {
-        InjectPointerDown(d, id);
+        PointerDown(d, id);
       } else if (e.type == SDL_FINGERMOTION) {
-        InjectPointerMove(d, id);
+        PointerMove(d, id);
       } else {
-        InjectPointerUp(d, id);
+        PointerUp(d, id);
         S().fingers.erase(e.tfinger.fingerId);
         S().pointers.erase(id);
       }
@@ -369,7 +509,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         SendTextKey(e.key.keysym.sym);  // held backspace keeps deleting
         return;
       }
-      InjectKeyDown(e.key.keysym.sym);
+      KeyPressed(e.key.keysym.sym);
       return;
     case SDL_TEXTINPUT:
       if (ITextInputTarget* f = TextFocus()) f->OnTextInput(e.text.text);

@@ -93,16 +93,27 @@ TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
 void Renderer::Clear() {
   SDL_SetRenderDrawColor(m_sdl, Channel(m_clear.r), Channel(m_clear.g), Channel(m_clear.b), Channel(m_clear.a));
   SDL_RenderClear(m_sdl);
+  m_stats = {};
 }
 
 void Renderer::DrawTree(View* root) {
-  m_stats = {};
   if (!root) return;
   DrawView(root, Mat4::Identity(), Rect{}, 1.0f);
   Flush();
 }
 
-void Renderer::Present() { SDL_RenderPresent(m_sdl); }
+DrawContext& Renderer::Immediate() {
+  world = Mat4::Identity();
+  const Vec2 canvas = m_scaler->CanvasSize();
+  localRect = Rect{0, 0, canvas.x, canvas.y};
+  alpha = 1;
+  return *this;
+}
+
+void Renderer::Present() {
+  Flush();
+  SDL_RenderPresent(m_sdl);
+}
 
 SDL_Surface* Renderer::ReadPixels() {
   Flush();

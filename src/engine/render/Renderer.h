@@ -12,6 +12,9 @@
 //   pixels through the UIScaler; on an accelerated renderer consecutive
 //   geometry that shares a texture goes to SDL in one call. Tilted quads (rotation about x or y) are
 //   projected orthographically, so they appear foreshortened.
+// - A frame is Clear, any number of DrawTree and Immediate() draws (the
+//   scene, then the app's overlays), each over what was drawn before, then
+//   Present or ReadPixels. LastStats counts everything since Clear.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +58,9 @@ class Renderer final : private DrawContext {
   void SetClearColor(Color c) { m_clear = c; }
   void Clear();
   void DrawTree(View* root);
+  // A context for drawing straight in world design space (overlays): the
+  // world matrix is the identity, localRect is the canvas, alpha 1.
+  DrawContext& Immediate();
   void Present();
   // Copies the current back buffer into a new RGBA surface (caller frees).
   SDL_Surface* ReadPixels();

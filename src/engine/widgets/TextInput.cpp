@@ -117,7 +117,7 @@ void TextInput::Unfocus() {
 void TextInput::OnTextFocus(bool focused) {
   if (focused == m_focused) return;
   m_focused = focused;
-  m_blinkStart = Time::Now();
+  m_blinkStart = Time::UnscaledNow();
   m_pointerWasDown = true;  // the press that focused us is not a press elsewhere
   if (!focused) {
     m_composition.clear();
@@ -159,7 +159,7 @@ void TextInput::OnTextEditing(std::string_view composition, int cursor, int) {
   if (!m_focused || !CanEdit()) return;
   m_composition = Clean(composition);
   m_compositionCursor = cursor < 0 ? 0 : cursor;
-  m_blinkStart = Time::Now();
+  m_blinkStart = Time::UnscaledNow();
   Refresh();
 }
 
@@ -191,12 +191,12 @@ void TextInput::OnTextKey(TextKey key) {
       Unfocus();
       return;
   }
-  m_blinkStart = Time::Now();
+  m_blinkStart = Time::UnscaledNow();
   Refresh();
 }
 
 void TextInput::Changed() {
-  m_blinkStart = Time::Now();
+  m_blinkStart = Time::UnscaledNow();
   Refresh();
   onValueChanged.Invoke(m_text);
 }
@@ -239,8 +239,9 @@ void TextInput::Refresh() {
     }
   }
   if (View* c = m_caretView.Get()) {
-    // Blinks at 1 Hz, shown from each edit on.
-    bool on = m_focused && std::fmod(Time::Now() - m_blinkStart, 1.0) < 0.5;
+    // Blinks at 1 Hz on real time (it keeps blinking while the game is paused),
+    // shown from each edit on.
+    bool on = m_focused && std::fmod(Time::UnscaledNow() - m_blinkStart, 1.0) < 0.5;
     c->SetActive(on);
     if (on) {
       size_t at = m_caret + Prefix(m_composition, static_cast<size_t>(m_compositionCursor)).size();

@@ -154,7 +154,9 @@ class LoopbackWeb {
     m_server.stop();
     m_thread.join();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+  std::string Url(const std::string& path, const char* host = "127.0.0.1") const {
+    return std::string("http://") + host + ":" + std::to_string(m_port) + path;
+  }
   int Hits(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_hits[path];
@@ -190,8 +192,8 @@ class LoopbackWeb {
 class WebRequests : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("NO_PROXY", "127.0.0.1", 1);
-    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
     ASSERT_TRUE(h.Boot());
     h.GetApp().AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
     ASSERT_NE(CreateGameRoot(h.Root(), {.project = false, .data = false, .audio = false}), nullptr);
@@ -219,7 +221,7 @@ class WebRequests : public ::testing::Test {
 TEST_F(WebRequests, EachAnswerAndMirrorOrder) {
   struct Visit {
     const char* key;
-    std::string url;  // a path on the server, or a whole address
+    std::string url;  // a path on the server ("@path": by host name), or a whole address
   };
   struct Case {
     const char* name;
@@ -228,6 +230,7 @@ TEST_F(WebRequests, EachAnswerAndMirrorOrder) {
     const char* logged;  // a line that must be logged, or ""
   } cases[] = {
       {"flat", {{"t", "/flat"}}, {"1700000000"}, "[RequestTask.RequestErrand]= {\"t\":\"1700000000\"}"},
+      {"by host name (resolved)", {{"t", "@/flat"}}, {"1700000000"}, ""},
       {"two pieces", {{"data / t", "/twopiece"}}, {"1700000000123"}, ""},
       {"wrapped in a call", {{"t", "/wrapped"}}, {"1700000000"}, ""},
       {"pretty-printed", {{"t", "/pretty"}}, {"1700000000"}, "[RequestTask.RequestErrand]= {\\n  \"data\""},
@@ -253,7 +256,9 @@ TEST_F(WebRequests, EachAnswerAndMirrorOrder) {
     std::vector<std::string> got;
     auto task = WebRequestDirector::Set("Req_test", [&](const std::string& v) { got.push_back(v); });
     for (const Visit& v : c.visits) {
-      std::string url = v.url.empty() || v.url[0] != '/' ? v.url : web.Url(v.url);
+      std::string url = v.url.starts_with("/")   ? web.Url(v.url)
+                        : v.url.starts_with("@") ? web.Url(v.url.substr(1), "localhost")
+                                                 : v.url;
       task->Visit(v.key, url);
     }
     EXPECT_TRUE(got.empty()) << "called back inside Visit";

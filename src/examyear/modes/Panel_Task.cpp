@@ -9,7 +9,9 @@
 #include "examyear/run/IntMath.h"
 #include "examyear/shell/ErrandUtil.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Label;
 using engine::TextAlign;
@@ -25,45 +27,48 @@ Panel_Task* Panel_Task::Create(View* parent, engine::Vec2 anchor, engine::Vec2 s
   // Left: what the task is; right: the progress and the award. The note's
   // text area starts at x 70, under the tape strip's 44 units.
   View* tag = ShellKit::Place(body, "Tag", {0, 0.5f}, {150, 44}, {70, 34});
-  ShellKit::AddLabel(tag, "当前任务", 30, ShellKit::InkSoft, TextAlign::MiddleLeft, true)->wrap = false;
+  ShellKit::AddLabel(tag, "当前任务", TypeScale::Caption, Palette::InkSoft, TextAlign::MiddleLeft, true)->wrap = false;
   View* title = ShellKit::Place(body, "Title", {0, 0.5f}, {300, 60}, {70, -22});
-  Label* titleLabel = ShellKit::AddLabel(title, "", 42, ShellKit::Ink, TextAlign::MiddleLeft, true);
+  Label* titleLabel = ShellKit::AddLabel(title, "", 42, Palette::Ink, TextAlign::MiddleLeft, true);
   titleLabel->wrap = false;
   titleLabel->truncate = true;
   panel->ref_titleText = titleLabel;
 
   View* icon = ShellKit::Place(body, "CondRes", {0.5f, 0.5f}, {90, 90}, {-20, -8});
   auto* rich = icon->AddComponent<engine::RichLabel>();
-  rich->fontSize = 60;
+  rich->fontSize = TypeScale::Heading;
   rich->spriteScale = 1.3f;
   rich->alignment = TextAlign::MiddleCenter;
   rich->wrap = false;
   panel->ref_condResRich = rich;
   View* prog = ShellKit::Place(body, "CondProg", {0.5f, 0.5f}, {150, 70}, {100, -8});
-  Label* progLabel = ShellKit::AddLabel(prog, "", 48, ShellKit::Ink, TextAlign::MiddleLeft, true);
+  Label* progLabel = ShellKit::AddLabel(prog, "", TypeScale::Figure, Palette::Ink, TextAlign::MiddleLeft, true);
   progLabel->wrap = false;
   panel->ref_condProgText = progLabel;
 
   View* award = ShellKit::Place(body, "Award", {1, 0.5f}, {200, 110}, {-40, -8});
-  ShellKit::AddSliced(award, "Textures/UI/button_primary", 60, 40, 60, 54)->color = ShellKit::Gold;
+  ShellKit::AddSliced(award, "Textures/UI/button_primary", 60, 40, 60, 54)->color = Palette::Gold;
   View* awardCaption = ShellKit::Place(award, "Caption", {0.5f, 1}, {180, 36}, {0, -10});
-  ShellKit::AddLabel(awardCaption, "奖励分", 26, ShellKit::Ink, TextAlign::MiddleCenter, true)->wrap = false;
+  Label* awardCaptionLabel =
+      ShellKit::AddLabel(awardCaption, "奖励分", TypeScale::Tiny, Palette::Ink, TextAlign::MiddleCenter, true);
+  awardCaptionLabel->wrap = false;
   View* awardValue = ShellKit::Place(award, "Value", {0.5f, 0}, {180, 56}, {0, 18});
-  Label* awardLabel = ShellKit::AddLabel(awardValue, "", 44, ShellKit::Ink, TextAlign::MiddleCenter, true);
+  Label* awardLabel =
+      ShellKit::AddLabel(awardValue, "", TypeScale::Button, Palette::Ink, TextAlign::MiddleCenter, true);
   awardLabel->wrap = false;
   panel->ref_awardText = awardLabel;
   return panel;
 }
 
-GameStatus& Panel_Task::Status() { return GameData::Status(); }
-
-void Panel_Task::Init() {
+void Panel_Task::Init(GameStatus& game_status) {
+  Status = &game_status;
   if (View* body = ref_taskBody.Get()) body->SetActive(false);
-  Status().currentTask.Clear();
+  Status->currentTask.Clear();
 }
 
 void Panel_Task::Refresh() {
-  ResTask& t = Status().currentTask;
+  if (!Status) return;
+  ResTask& t = Status->currentTask;
   if (t.isDone) Reward();
   if (!t.isGoing) PublishNewTask();
   if (t.taskID.empty()) return;
@@ -76,7 +81,8 @@ void Panel_Task::Refresh() {
 }
 
 void Panel_Task::Reward() {
-  GameStatus& s = Status();
+  if (!Status) return;
+  GameStatus& s = *Status;
   ResTask& t = s.currentTask;
   if (t.taskID.empty()) {
     engine::Log::Warning("[Panel_Task.Reward] currentTask.taskID == \"\"; nothing paid.");
@@ -84,7 +90,8 @@ void Panel_Task::Reward() {
     return;
   }
   s.finishTaskCount = IntMath::Add(s.finishTaskCount, 1);
-  s.attachedScore = IntMath::Add(s.attachedScore, GameData::GetData<Data_Task>(t.taskID).award_score);
+  // No refresh: the score panel is refreshed right after this one.
+  GameMethod::AddScore(s, GameData::GetData<Data_Task>(t.taskID).award_score, false);
   t.Clear();
 }
 
@@ -116,7 +123,5 @@ bool Panel_Task::IsReadyToOpenTaskWindow() const {
 }
 
 void Panel_Task::OpenTaskWindow() {
-  // The offers are drawn by Open; the panel is only needed once one is taken.
-  Window_TaskPlan* w = WindowDirector::s()->Open<Window_TaskPlan>();
-  if (w) w->panel = this;
+  if (Window_TaskPlan* w = WindowDirector::s()->Open<Window_TaskPlan>()) w->Offer(*this);
 }

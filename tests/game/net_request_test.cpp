@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <atomic>
 #include <chrono>
@@ -309,6 +311,42 @@ TEST_F(WebRequests, ARowAsksEveryEndpointItHasOnce) {
   ASSERT_TRUE(RunVisits());
   EXPECT_EQ(got, std::vector<std::string>{R"({"t":"1800000000"})"});
   for (const char* path : {"/hang", "/garbage", "/e500", "/flat", "/flat2"}) EXPECT_GE(web.Hits(path), 1) << path;
+}
+
+// An https server on loopback whose certificate nobody vouches for (made
+// here, self-signed for 127.0.0.1): the visit must fail, not deliver.
+TEST_F(WebRequests, AnUnvouchedCertificateIsRefused) {
+  EVP_PKEY* key = EVP_RSA_gen(2048);
+  X509* cert = X509_new();
+  ASSERT_TRUE(key && cert);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(cert, name);
+  ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
+  {
+    httplib::SSLServer tls(cert, key);
+    tls.set_keep_alive_max_count(1);
+    tls.Get("/flat", [](const httplib::Request&, httplib::Response& r) { r.set_content(kGood, "application/json"); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::sleep_for(1ms);
+
+    int calls = 0;
+    WebRequestDirector::Set("Req_test", [&](const std::string&) { ++calls; })
+        ->Visit("t", "https://127.0.0.1:" + std::to_string(port) + "/flat");
+    director->timeoutSeconds = 5;
+    EXPECT_TRUE(RunVisits());
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "certificate")) << "no certificate error logged";
+    tls.stop();
+    serving.join();
+  }
+  X509_free(cert);
+  EVP_PKEY_free(key);
 }
 
 TEST_F(WebRequests, DestroyingTheRootCancelsRunningVisits) {

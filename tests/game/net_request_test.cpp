@@ -336,9 +336,9 @@ TEST_F(WebRequests, AnUnvouchedCertificateIsRefused) {
     while (!tls.is_running()) std::this_thread::sleep_for(1ms);
 
     int calls = 0;
+    director->timeoutSeconds = 5;  // a handshake takes longer than the table's visits
     WebRequestDirector::Set("Req_test", [&](const std::string&) { ++calls; })
         ->Visit("t", "https://127.0.0.1:" + std::to_string(port) + "/flat");
-    director->timeoutSeconds = 5;
     EXPECT_TRUE(RunVisits());
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "certificate")) << "no certificate error logged";

@@ -202,9 +202,9 @@ class WebRequests : public ::testing::Test {
     director = WebRequestDirector::s();
     director->timeoutSeconds = 0.3;  // the game's 10 s, shortened
   }
-  // Frames, in real time, until no visit runs (at most a few seconds).
-  bool RunVisits() {
-    auto end = std::chrono::steady_clock::now() + 8s;
+  // Frames, in real time, until no visit runs (at most limit).
+  bool RunVisits(std::chrono::seconds limit = 8s) {
+    auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       h.Step();
       if (engine::HttpClient::s().Pending() == 0) {
@@ -336,10 +336,12 @@ TEST_F(WebRequests, AnUnvouchedCertificateIsRefused) {
     while (!tls.is_running()) std::this_thread::sleep_for(1ms);
 
     int calls = 0;
-    director->timeoutSeconds = 5;  // a handshake takes longer than the table's visits
+    // The first TLS set-up loads the system's certificate store: slow under
+    // the sanitizer's allocator, so this visit gets more time than the table's.
+    director->timeoutSeconds = 40;
     WebRequestDirector::Set("Req_test", [&](const std::string&) { ++calls; })
         ->Visit("t", "https://127.0.0.1:" + std::to_string(port) + "/flat");
-    EXPECT_TRUE(RunVisits());
+    EXPECT_TRUE(RunVisits(60s));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "certificate")) << "no certificate error logged";
     tls.stop();

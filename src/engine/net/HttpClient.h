@@ -71,8 +71,8 @@ class HttpClient {
   bool Cancel(HttpRequestId id);
   void CancelAll();
 
-  // Moves the transfers on without waiting and runs the callbacks of the
-  // requests that have finished. Call once per frame.
+  // Runs the callbacks of the requests that have finished, without waiting.
+  // Call once per frame.
   void Pump();
 
   // Requests started and not yet called back or cancelled.

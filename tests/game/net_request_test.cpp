@@ -1,3 +1,8 @@
+// std::regex (the scan's oracle below) draws GCC 12's false
+// maybe-uninitialized warnings from <functional> under the sanitizers; the
+// pragma comes before every include so it covers those headers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>

@@ -50,6 +50,13 @@ HttpClient& HttpClient::s() {
 }
 
 HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpCallback done) {
+  HttpGetOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  return Get(url, options, std::move(done));
+}
+
+HttpRequestId HttpClient::Get(std::string_view url, const HttpGetOptions& options, HttpCallback done) {
+  const double timeoutSeconds = options.timeoutSeconds;
   HttpRequestId id = m_nextId++;
   std::string reason;
   if (!IsWebUrl(url, &reason)) {
@@ -60,7 +67,7 @@ HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpC
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->done = std::move(done);
-  t->maxBody = m_maxBodyBytes;
+  t->maxBody = options.maxBodyBytes > 0 ? options.maxBodyBytes : m_maxBodyBytes;
   const net_internal::CurlLib* curl = net_internal::Curl();
   if (curl && !m_multi) m_multi = curl->multi_init();
   t->easy = curl && m_multi ? curl->easy_init() : nullptr;
@@ -74,8 +81,10 @@ HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpC
   C().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   C().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   C().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  C().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  C().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  C().easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+  C().easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects > 0 ? options.maxRedirects : 0));
+  C().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  C().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   C().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   if (timeoutSeconds > 0) {
     long ms = timeoutSeconds * 1000.0 >= 2e9 ? 2000000000L : static_cast<long>(timeoutSeconds * 1000.0);
@@ -136,10 +145,21 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
   m_ready.push_back({t.id, std::move(t.done), std::move(r)});
 }
 
+// While every transfer waits on its socket and none of libcurl's timers is
+// due, there is nothing to move on: one poll of the sockets, not a step of
+// each transfer (a title waiting on mirrors that never answer pays little).
+bool HttpClient::TransfersDue() {
+  int ready = 0;
+  long dueMs = 0;
+  if (C().multi_wait(Multi(m_multi), nullptr, 0, 0, &ready) != CURLM_OK || ready > 0) return true;
+  if (C().multi_timeout(Multi(m_multi), &dueMs) != CURLM_OK) return true;
+  return dueMs == 0;
+}
+
 void HttpClient::Pump() {
   if (m_pumping) return;
   m_pumping = true;
-  if (m_multi && !m_transfers.empty()) {
+  if (m_multi && !m_transfers.empty() && TransfersDue()) {
     int running = 0;
     C().multi_perform(Multi(m_multi), &running);
     int left = 0;

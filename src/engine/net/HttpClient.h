@@ -11,6 +11,7 @@
 // - Only http:// and https:// addresses are requested (see WebUrl.h); any
 //   other address completes, at the next Pump(), with ok == false and the
 //   reason in error. Redirects are followed, to http and https only.
+//   Server certificates and host names are checked.
 // - Callbacks may start and cancel requests; a Pump() from inside a callback
 //   does nothing.
 #include <cstddef>
@@ -31,6 +32,14 @@ struct HttpResponse {
   std::string error;  // the client's error text when !ok, empty otherwise
 };
 
+// How one GET may run. Defaults: no time limit, the client's body limit,
+// at most 5 redirects.
+struct HttpGetOptions {
+  double timeoutSeconds = 0;  // the whole request: resolve, connect, transfer; <= 0: no limit
+  size_t maxBodyBytes = 0;    // 0: the client's limit (MaxBodyBytes())
+  int maxRedirects = 5;       // followed, to http and https only; 0: none followed
+};
+
 using HttpRequestId = uint64_t;
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
@@ -47,6 +56,7 @@ class HttpClient {
   // Starts a GET of url that gives up after timeoutSeconds (<= 0: no limit).
   // Returns the request's id (never 0).
   HttpRequestId Get(std::string_view url, double timeoutSeconds, HttpCallback done);
+  HttpRequestId Get(std::string_view url, const HttpGetOptions& options, HttpCallback done);
   // Drops a request that has not called back yet; its callback never runs.
   // False when the id is unknown or has already called back.
   bool Cancel(HttpRequestId id);
@@ -71,6 +81,7 @@ class HttpClient {
     HttpResponse response;
   };
   void Finish(Transfer& transfer, int curlCode);
+  bool TransfersDue();
   static size_t WriteBody(char* data, size_t size, size_t count, void* user);
 
   void* m_multi = nullptr;  // CURLM*

@@ -7,7 +7,6 @@
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/DataManager.h"
 #include "examyear/game/Mission_Game.h"
-#include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
@@ -78,7 +77,6 @@ constexpr RegisterFn kParts[] = {
 
 void RegisterGameLayouts() {
   for (RegisterFn part : kParts) part();
-  Panel_Mode::InstallInGameScreen();
   // "返回标题" of the settings window tells the play-time service that the
   // player left (the shell cannot reach the service itself).
   Window_Setting::SetLeaveGameHandler(&AntiAddictionGate::LeaveGame);

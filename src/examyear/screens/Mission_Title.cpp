@@ -59,10 +59,12 @@ void Mission_Title::RegisterLayout() {
     con->ref_tapToStart = tap;
     View* prompt = ShellKit::Place(tap, "Prompt", {0.5f, 0}, {860, 110}, {0, 330});
     ShellKit::AddSliced(prompt, "Textures/UI/toast", 56, 50, 56, 56);
-    ShellKit::AddLabel(ShellKit::Stretch(prompt, "Text"), "点击屏幕开始游戏", TypeScale::Button, Palette::White,
-                       TextAlign::MiddleCenter, true);
-    auto* breathe = prompt->AddComponent<engine::OpacityGroup>();
-    engine::Tweens::To<float>([breathe] { return breathe->alpha; }, [breathe](float a) { breathe->alpha = a; }, 0.45f,
+    View* promptText = ShellKit::Stretch(prompt, "Text");
+    ShellKit::AddLabel(promptText, "点击屏幕开始游戏", TypeScale::Button, Palette::White, TextAlign::MiddleCenter,
+                       true);
+    // The words breathe on the steady pill.
+    auto* breathe = promptText->AddComponent<engine::OpacityGroup>();
+    engine::Tweens::To<float>([breathe] { return breathe->alpha; }, [breathe](float a) { breathe->alpha = a; }, 0.4f,
                               1.1f, breathe)
         ->SetLoops(-1, engine::LoopType::Yoyo);
 

@@ -33,12 +33,12 @@ Prop_Profile* Prop_Profile::Create(View* parent) {
   item->SetSize(SIZE);
   engine::Image* hit = ShellKit::AddColor(item, Palette::WithAlpha(Palette::White, 0), true);
   auto* prop = item->AddComponent<Prop_Profile>();
-  View* ring = ShellKit::Place(item, "Ring", {0.5f, 1}, {208, 208}, {0, 0});
+  View* ring = ShellKit::Place(item, "Ring", {0.5f, 1}, {196, 196}, {0, 0});
   ShellKit::AddColor(ring, Palette::Sky, false);
-  ShellKit::AddColor(ShellKit::Place(ring, "Mat", {0.5f, 0.5f}, {196, 196}), Palette::Cream, false);
-  View* picture = ShellKit::Place(ring, "Picture", {0.5f, 0.5f}, {188, 188});
+  ShellKit::AddColor(ShellKit::Place(ring, "Mat", {0.5f, 0.5f}, {186, 186}), Palette::Cream, false);
+  View* picture = ShellKit::Place(ring, "Picture", {0.5f, 0.5f}, {178, 178});
   prop->ref_profile = ShellKit::AddImage(picture, "Textures/Profiles/ui_profile_default");
-  View* name = ShellKit::Place(item, "Name", {0.5f, 0}, {220, 50}, {0, 0});
+  View* name = ShellKit::Place(item, "Name", {0.5f, 0}, {210, 50}, {0, 10});
   prop->ref_name = ShellKit::AddLabel(name, "", TypeScale::Label, Palette::Ink, engine::TextAlign::MiddleCenter, true);
   auto* button = item->AddComponent<ButtonInteractive>();
   button->targetGraphic = hit;

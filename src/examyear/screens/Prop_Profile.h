@@ -3,7 +3,7 @@
 // A tap chooses it for the run (profilePath), closes the list and
 // refreshes the current screen, so the start screen shows it.
 //
-// Create builds the item (220 x 270: Picture 200 x 200 in a Sky ring, Name
+// Create builds the item (210 x 260: Picture 178 x 178 in a Sky ring, Name
 // under it); the whole item is the button.
 #include <string>
 
@@ -20,7 +20,7 @@ struct Data_Profile;
 
 class Prop_Profile : public engine::Component {
  public:
-  static constexpr engine::Vec2 SIZE{220, 270};
+  static constexpr engine::Vec2 SIZE{210, 260};
 
   engine::Handle<engine::Image> ref_profile;
   engine::Handle<engine::Label> ref_name;

@@ -45,19 +45,22 @@ void Window_MessagePrivacy::OnButtonReturn() { WindowDirector::s()->Close<Window
 void Window_MessagePrivacy::RegisterLayout() {
   engine::Assets::RegisterLayout(std::string(GamePath::WindowPath) + std::string(TypeName), [] {
     ShellKit::MessageStyle style;
-    style.textSize = {760, 470};
+    style.titleSize = {780, 80};
+    style.textSize = {740, 520};
     style.textTop = 160;
-    style.textFont = TypeScale::Hint;
-    style.lineSpacing = 1.35f;
-    style.buttonSize = {250, 120};
-    style.buttonStep = 270;
+    style.textFont = TypeScale::Label;
+    style.lineSpacing = 1.45f;
+    style.buttonSize = {240, 120};
+    style.buttonStep = 262;
     ShellKit::MessageWindow m = ShellKit::BuildMessageWindow(
-        std::string(TypeName), {860, 860}, style, "用户隐私保护提示",
-        "感谢你选择本游戏！我们非常重视你的个人信息保护。\n"
-        "本游戏不收集你的姓名、身份证号、手机号等个人信息；"
-        "你输入的考生姓名与游戏记录只保存在本机。"
-        "实名认证与防沉迷服务只用于保护未成年人。\n"
-        "请阅读《隐私政策》全文。点击“同意”即表示你已阅读并同意其中的内容。",
+        std::string(TypeName), {900, 900}, style, "用户隐私保护提示",
+        "感谢你选择本游戏！\n"
+        "我们非常重视你的个人信息保护：\n"
+        "· 不收集姓名、身份证号、手机号等个人信息；\n"
+        "· 考生姓名与游戏记录只保存在本机；\n"
+        "· 实名认证与防沉迷服务只用于保护未成年人。\n"
+        "请阅读《隐私政策》全文，\n"
+        "点击“同意”即表示你已阅读并同意其中的内容。",
         {{"ButtonReturn", ShellKit::ButtonStyle::Secondary, "不同意"},
          {"ButtonRead", ShellKit::ButtonStyle::Secondary, "阅读全文"},
          {"ButtonAgree", ShellKit::ButtonStyle::Primary, "同意"}});

@@ -46,7 +46,7 @@ void Window_Profiles::RegisterLayout() {
     ShellKit::KitButton close =
         ShellKit::AddIconButton(f.panel, "ButtonClose", "Textures/UI/button_close", {1, 1}, {96, 96}, {-36, -36});
     close.button->onClick.Add(ShellKit::Call(w, &Window_Profiles::BtnReturn));
-    View* list = ShellKit::Place(f.panel, "ProfileParent", {0.5f, 1}, {COLUMNS * CELL.x, 2 * CELL.y}, {0, -180});
+    View* list = ShellKit::Place(f.panel, "ProfileParent", {0.5f, 1}, {COLUMNS * CELL.x, 2 * CELL.y}, {0, -196});
     w->ref_profileParent = list;
     ShellKit::AddLabel(ShellKit::Place(f.panel, "Hint", {0.5f, 0}, {800, 60}, {0, 60}), "点一点，选一个你喜欢的形象",
                        TypeScale::Label, Palette::Slate);

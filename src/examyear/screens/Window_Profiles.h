@@ -17,7 +17,7 @@ class Window_Profiles : public WindowNormal {
  public:
   static constexpr std::string_view TypeName = "Window_Profiles";
   static constexpr int COLUMNS = 4;
-  static constexpr engine::Vec2 CELL{225, 300};
+  static constexpr engine::Vec2 CELL{218, 300};
 
   // The item template: builds one item under the list container.
   Prop_Profile* (*prop_prof)(engine::View* parent) = nullptr;

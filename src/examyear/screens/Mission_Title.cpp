@@ -1,6 +1,7 @@
 #include "examyear/screens/Mission_Title.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -50,6 +51,9 @@ void Mission_Title::RegisterLayout() {
     con->is_gm = Settings::GetBool(Controller_Title::GM_SETTING, false);
     con->is_timelimited = Settings::GetBool(Controller_Title::TIMELIMITED_SETTING, true);
     con->m_population = static_cast<int>(Settings::GetNumber(Controller_Title::POPULATION_SETTING, 250000));
+    if (con->is_gm)
+      engine::Log::Warning("[Mission_Title] " + std::string(Controller_Title::GM_SETTING) +
+                           " is on: adverts are free and the consent, launch-date and permission gates are skipped.");
 
     ShellKit::AddImage(ShellKit::Stretch(root.get(), "Background"), "Textures/Backgrounds/title");
 

@@ -103,8 +103,9 @@ class ScreensWorld : public ::testing::Test {
             ("examyear_screens_" + std::to_string(::getpid()) + "_" + std::to_string(++s_worlds));
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir / "Savefile");
-    if (std::string save = InitialSave(); !save.empty())
+    if (std::string save = InitialSave(); !save.empty()) {
       ASSERT_TRUE(engine::Platform::WriteFile((m_dir / "Savefile" / "save_status.json").string(), save));
+    }
     setenv("EXAMYEAR_DATA_DIR", m_dir.c_str(), 1);
     setenv("NO_PROXY", "127.0.0.1", 1);
     setenv("no_proxy", "127.0.0.1", 1);

@@ -36,8 +36,12 @@ void Controller_Title::InitTitle() {
 }
 
 void Controller_Title::SetPopulation(int population) {
-  if (engine::Label* l = ref_population.Get()) l->SetText("当前考场人数：" + std::to_string(population));
+  ShowPopulation(population);
   GameData::Status().title_studentsCount = population;
+}
+
+void Controller_Title::ShowPopulation(int population) {
+  if (engine::Label* l = ref_population.Get()) l->SetText("当前考场人数：" + std::to_string(population));
 }
 
 void Controller_Title::RequestProvince() {
@@ -76,11 +80,10 @@ void Controller_Title::ApplyProvince(GameStatus& status, const std::string& resu
     if (province.name.empty() || result.find(province.name.view()) == std::string::npos) continue;
     status.title_region = std::string(id);
     const int count = population + province.renshu_offset * 10000 + engine::Random::Range(0, 9999);
+    status.title_studentsCount = count;
     if (views) {
       if (engine::Label* l = views->ref_region.Get()) l->SetText(province.name.str() + "考场");
-      views->SetPopulation(count);
-    } else {
-      status.title_studentsCount = count;
+      views->ShowPopulation(count);
     }
   }
 }

@@ -75,6 +75,8 @@ class Controller_Title : public engine::Component {
   static int LaunchTime();
   // The sound icon and text for the switch's state.
   void ShowSound(bool on);
+  // The student-count line alone.
+  void ShowPopulation(int population);
 
  private:
   void OpenStartScreen();

@@ -27,7 +27,7 @@ class OpeningScreen : public MissionBase {
  protected:
   // The Goto to the next screen.
   virtual void GoNext() = 0;
-  // The tap catcher over the whole screen (the layout's "Screen" child) and
-  // the content under it, for the layouts of the two screens.
+  // The transparent tap catcher over the whole screen (the layout's last
+  // child, "Screen"), bound to OnClickScreen.
   static engine::View* BuildTapCatcher(engine::View* root, OpeningScreen* screen);
 };

@@ -151,7 +151,9 @@ TEST_F(Title, StartTapPassesTheGatesInOrder) {
     EXPECT_EQ(Notices("2023年1月14日之后即可开始游戏"), k.outcome == TooEarly ? 1 : 0);
     EXPECT_EQ(Current<Mission_Start>() != nullptr, k.outcome == StartScreen);
     EXPECT_EQ(AntiAddictionGate::Pending(), k.outcome == Verify);
-    if (k.outcome == StartScreen) EXPECT_TRUE(Logged("no tutorial screen: the start screen instead"));
+    if (k.outcome == StartScreen) {
+      EXPECT_TRUE(Logged("no tutorial screen: the start screen instead"));
+    }
     WindowDirector::s()->CloseAll();
     h->Advance(0.3f);
   }

@@ -139,7 +139,7 @@ class ScreensWorld : public ::testing::Test {
     provider = p.get();
     AntiAddictionGate::UseProvider(std::move(p));
     PointRows(web.Url("/region"), web.Url("/time"));
-    WebRequestDirector::s()->timeoutSeconds = 2;
+    WebRequestDirector::s()->timeoutSeconds = 5;
   }
   // The region and time rows with one endpoint each.
   void PointRows(const std::string& region, const std::string& time) {

@@ -102,9 +102,10 @@ class SilentPort {
   int m_port = 0;
 };
 
-// The game's frame (the root with the web requests service, pumped as a
-// frame service) with ten visits hanging against the same frame with none.
-// The title screen's own frame comes on top of both sides alike.
+// The game's frame (the root with the project hierarchy and the web
+// requests service, pumped as a frame service; argument 1: drawn, as the
+// program draws) with ten visits hanging against the same frame with none.
+// The title screen's own views come on top of both sides alike.
 void BM_FrameWithTenHangingVisits(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
   setenv("NO_PROXY", "127.0.0.1", 1);
@@ -146,7 +147,9 @@ void BM_FrameWithTenHangingVisits(benchmark::State& state) {
   double r = Median(rest), b = Median(busy);
   state.counters["rest_us"] = r;
   state.counters["hanging_us"] = b;
-  state.counters["ratio"] = b / r;
+  // Undrawn, the frame at rest does next to nothing: the times say what the
+  // visits cost, a ratio would say nothing.
+  if (draw) state.counters["ratio"] = b / r;
 }
 BENCHMARK(BM_FrameWithTenHangingVisits)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <atomic>
 #include <chrono>
@@ -154,7 +156,9 @@ class LoopbackWeb {
     m_server.stop();
     m_thread.join();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+  std::string Url(const std::string& path, const char* host = "127.0.0.1") const {
+    return std::string("http://") + host + ":" + std::to_string(m_port) + path;
+  }
   int Hits(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_hits[path];
@@ -190,17 +194,17 @@ class LoopbackWeb {
 class WebRequests : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("NO_PROXY", "127.0.0.1", 1);
-    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
     ASSERT_TRUE(h.Boot());
     h.GetApp().AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
     ASSERT_NE(CreateGameRoot(h.Root(), {.project = false, .data = false, .audio = false}), nullptr);
     director = WebRequestDirector::s();
     director->timeoutSeconds = 0.3;  // the game's 10 s, shortened
   }
-  // Frames, in real time, until no visit runs (at most a few seconds).
-  bool RunVisits() {
-    auto end = std::chrono::steady_clock::now() + 8s;
+  // Frames, in real time, until no visit runs (at most limit).
+  bool RunVisits(std::chrono::seconds limit = 8s) {
+    auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       h.Step();
       if (engine::HttpClient::s().Pending() == 0) {
@@ -219,7 +223,7 @@ class WebRequests : public ::testing::Test {
 TEST_F(WebRequests, EachAnswerAndMirrorOrder) {
   struct Visit {
     const char* key;
-    std::string url;  // a path on the server, or a whole address
+    std::string url;  // a path on the server ("@path": by host name), or a whole address
   };
   struct Case {
     const char* name;
@@ -228,6 +232,7 @@ TEST_F(WebRequests, EachAnswerAndMirrorOrder) {
     const char* logged;  // a line that must be logged, or ""
   } cases[] = {
       {"flat", {{"t", "/flat"}}, {"1700000000"}, "[RequestTask.RequestErrand]= {\"t\":\"1700000000\"}"},
+      {"by host name (resolved)", {{"t", "@/flat"}}, {"1700000000"}, ""},
       {"two pieces", {{"data / t", "/twopiece"}}, {"1700000000123"}, ""},
       {"wrapped in a call", {{"t", "/wrapped"}}, {"1700000000"}, ""},
       {"pretty-printed", {{"t", "/pretty"}}, {"1700000000"}, "[RequestTask.RequestErrand]= {\\n  \"data\""},
@@ -253,7 +258,9 @@ TEST_F(WebRequests, EachAnswerAndMirrorOrder) {
     std::vector<std::string> got;
     auto task = WebRequestDirector::Set("Req_test", [&](const std::string& v) { got.push_back(v); });
     for (const Visit& v : c.visits) {
-      std::string url = v.url.empty() || v.url[0] != '/' ? v.url : web.Url(v.url);
+      std::string url = v.url.starts_with("/")   ? web.Url(v.url)
+                        : v.url.starts_with("@") ? web.Url(v.url.substr(1), "localhost")
+                                                 : v.url;
       task->Visit(v.key, url);
     }
     EXPECT_TRUE(got.empty()) << "called back inside Visit";
@@ -304,6 +311,44 @@ TEST_F(WebRequests, ARowAsksEveryEndpointItHasOnce) {
   ASSERT_TRUE(RunVisits());
   EXPECT_EQ(got, std::vector<std::string>{R"({"t":"1800000000"})"});
   for (const char* path : {"/hang", "/garbage", "/e500", "/flat", "/flat2"}) EXPECT_GE(web.Hits(path), 1) << path;
+}
+
+// An https server on loopback whose certificate nobody vouches for (made
+// here, self-signed for 127.0.0.1): the visit must fail, not deliver.
+TEST_F(WebRequests, AnUnvouchedCertificateIsRefused) {
+  EVP_PKEY* key = EVP_RSA_gen(2048);
+  X509* cert = X509_new();
+  ASSERT_TRUE(key && cert);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(cert, name);
+  ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
+  {
+    httplib::SSLServer tls(cert, key);
+    tls.set_keep_alive_max_count(1);
+    tls.Get("/flat", [](const httplib::Request&, httplib::Response& r) { r.set_content(kGood, "application/json"); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::sleep_for(1ms);
+
+    int calls = 0;
+    // The first TLS set-up loads the system's certificate store: slow under
+    // the sanitizer's allocator, so this visit gets more time than the table's.
+    director->timeoutSeconds = 40;
+    WebRequestDirector::Set("Req_test", [&](const std::string&) { ++calls; })
+        ->Visit("t", "https://127.0.0.1:" + std::to_string(port) + "/flat");
+    EXPECT_TRUE(RunVisits(60s));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "certificate")) << "no certificate error logged";
+    tls.stop();
+    serving.join();
+  }
+  X509_free(cert);
+  EVP_PKEY_free(key);
 }
 
 TEST_F(WebRequests, DestroyingTheRootCancelsRunningVisits) {

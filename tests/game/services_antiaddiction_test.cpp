@@ -10,7 +10,7 @@
 #include "engine/testing/Harness.h"
 #include "examyear/app/Boot.h"
 #include "examyear/data/Settings.h"
-#include "examyear/run/GameData.h"
+#include "examyear/run/GameStatus.h"
 #include "examyear/services/AntiAddictionGate.h"
 #include "examyear/services/ScriptedAntiAddiction.h"
 
@@ -21,7 +21,8 @@ const std::string kNoPlay = "用户当前无法进行游戏";
 const std::string kTimeLimit = "时长限制";
 
 // The engine headless on the manual clock, a root with the project (for
-// notices) and an empty run state, and the gate on a scripted provider.
+// notices), a run state of the test's own, and the gate on a scripted
+// provider.
 class AntiAddiction : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +44,7 @@ class AntiAddiction : public ::testing::Test {
     engine::View* title = h.Root()->CreateChild("Title");
     return title->AddComponent<AntiAddictionGate>();
   }
-  bool Permitted() { return GameData::Status().has_antiAddict; }
+  bool Permitted() { return status.has_antiAddict; }
   int Notices(const std::string& text) {
     int n = 0;
     for (auto& line : h.Log().Lines())
@@ -52,6 +53,7 @@ class AntiAddiction : public ::testing::Test {
   }
 
   engine::testing::Harness h;
+  GameStatus status;
   ScriptedAntiAddiction* provider = nullptr;
 };
 
@@ -72,10 +74,14 @@ TEST_F(AntiAddiction, CodesGrantAndWithdrawPermission) {
       {"another code is only logged", {{500, true, kGranted}, {42, true, ""}, {1001, true, ""}}},
   };
   AntiAddictionGate* gate = OpenTitle();
-  ASSERT_TRUE(gate);
+  provider->Report(500, "early");  // before any start-up: no state to write to
+  h.Step();
+  EXPECT_FALSE(Permitted());
+  EXPECT_EQ(Notices(kGranted), 1);
+  ASSERT_TRUE(gate->StartUp(status, "u123456789012345"));  // never answers by itself
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameData::Status().has_antiAddict = false;
+    status.has_antiAddict = false;
     for (const Step& s : c.steps) {
       h.Log().Clear();
       provider->Report(s.code, "msg" + std::to_string(s.code));
@@ -99,7 +105,7 @@ TEST_F(AntiAddiction, InitialisedOnceWithTheSettings) {
   // The title goes and comes back (a Goto): no second initialisation.
   engine::View::Destroy(h.Root()->Find("Title"));
   h.Step();
-  OpenTitle()->StartUp("u123456789012345");
+  OpenTitle()->StartUp(status, "u123456789012345");
   EXPECT_EQ(provider->inits.size(), 1u);
 
   // A malformed client id is named, and still handed over.
@@ -115,8 +121,8 @@ TEST_F(AntiAddiction, OneVerificationPendingUntilAReportOrThirtySeconds) {
   provider->answers.push_back({{0.0f, 500, "ok"}});
   AntiAddictionGate* gate = OpenTitle();
 
-  EXPECT_TRUE(gate->StartUp("u123456789012345"));
-  EXPECT_FALSE(gate->StartUp("u123456789012345"));  // a second tap while pending
+  EXPECT_TRUE(gate->StartUp(status, "u123456789012345"));
+  EXPECT_FALSE(gate->StartUp(status, "u123456789012345"));  // a second tap while pending
   EXPECT_EQ(provider->startUps.size(), 1u);
   h.Advance(1.1f);
   EXPECT_FALSE(Permitted());
@@ -124,17 +130,17 @@ TEST_F(AntiAddiction, OneVerificationPendingUntilAReportOrThirtySeconds) {
   EXPECT_FALSE(AntiAddictionGate::Pending());
 
   // After a 1030 the next start asks again, with the same id; it never answers.
-  EXPECT_TRUE(gate->StartUp("u123456789012345"));
+  EXPECT_TRUE(gate->StartUp(status, "u123456789012345"));
   EXPECT_EQ(provider->startUps, (std::vector<std::string>{"u123456789012345", "u123456789012345"}));
   h.Advance(29.5f);
-  EXPECT_FALSE(gate->StartUp("u123456789012345"));
+  EXPECT_FALSE(gate->StartUp(status, "u123456789012345"));
   h.Advance(1.0f);
   EXPECT_FALSE(AntiAddictionGate::Pending());
-  EXPECT_TRUE(gate->StartUp("u123456789012345"));
+  EXPECT_TRUE(gate->StartUp(status, "u123456789012345"));
   h.Advance(0.1f);
   EXPECT_TRUE(Permitted());
 
-  EXPECT_FALSE(gate->StartUp(""));  // no id: refused, logged
+  EXPECT_FALSE(gate->StartUp(status, ""));  // no id: refused, logged
   EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "[AntiAddictionGate.StartUp] no user id"));
 }
 
@@ -148,7 +154,7 @@ TEST_F(AntiAddiction, LeaveGameIsReportedWithoutAGate) {
 TEST_F(AntiAddiction, TheProgramsLocalProviderGrantsHalfASecondAfterStartUp) {
   AntiAddictionGate::UseProvider(nullptr);  // what the settings choose: "local"
   AntiAddictionGate* gate = OpenTitle();
-  ASSERT_TRUE(gate->StartUp("u123456789012345"));
+  ASSERT_TRUE(gate->StartUp(status, "u123456789012345"));
   h.Advance(0.45f);
   EXPECT_FALSE(Permitted());
   h.Advance(0.1f);

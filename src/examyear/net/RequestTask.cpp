@@ -77,7 +77,7 @@ void RequestTask::Completed(engine::HttpRequestId id, const std::string& key, co
   if (State) return;
   if (!r.ok || r.status < 200 || r.status > 299) {
     std::string error = !r.error.empty() ? r.error : "HTTP status " + std::to_string(r.status);
-    engine::Log::Error("[RequestTask.RequestErrand] " + Name + " " + url + ": " + LogExcerpt(error));
+    engine::Log::Error("[RequestTask.RequestErrand] " + Name + " " + LogExcerpt(url) + ": " + LogExcerpt(error));
     return;
   }
   engine::Log::Info("[RequestTask.RequestErrand]= " + LogExcerpt(r.body));

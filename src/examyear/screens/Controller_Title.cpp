@@ -139,7 +139,7 @@ void Controller_Title::OnStartGame() {
   // Only the id's end, enough to tell players apart in a log.
   const std::string& id = save.Data.user_id;
   engine::Log::Info("[Controller_Title.OnStartGame] user_id …" + id.substr(id.size() > 4 ? id.size() - 4 : 0));
-  if (AntiAddictionGate* gate = ref_antiAddiction.Get()) gate->StartUp(id);
+  if (AntiAddictionGate* gate = ref_antiAddiction.Get()) gate->StartUp(status, id);
 }
 
 void Controller_Title::OpenStartScreen() {

@@ -4,7 +4,6 @@
 #include "engine/time/Deferred.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/data/Settings.h"
-#include "examyear/run/GameData.h"
 #include "examyear/services/LocalAntiAddiction.h"
 #include "examyear/shell/OverlayDirector.h"
 
@@ -16,6 +15,7 @@ struct Service {
   std::unique_ptr<AntiAddictionProvider> provider;
   bool initialised = false;
   bool pending = false;
+  GameStatus* status = nullptr;  // where reports write the permission
   uint64_t verification = 0;  // counts StartUps, so a late time-out frees only its own
 };
 
@@ -79,7 +79,7 @@ void AntiAddictionGate::Initialise() {
   engine::Log::Info("[AntiAddictionGate.Initialise] clientId:" + config.clientId);
 }
 
-bool AntiAddictionGate::StartUp(const std::string& userId) {
+bool AntiAddictionGate::StartUp(GameStatus& status, const std::string& userId) {
   Service& s = TheService();
   if (s.pending) {
     engine::Log::Warning("[AntiAddictionGate.StartUp] a verification is pending; the tap is ignored");
@@ -91,6 +91,7 @@ bool AntiAddictionGate::StartUp(const std::string& userId) {
     return false;
   }
   Initialise();
+  s.status = &status;
   s.pending = true;
   uint64_t mine = ++s.verification;
   engine::Deferred::After(root, VERIFY_SECONDS, [mine] {
@@ -114,18 +115,22 @@ bool AntiAddictionGate::Pending() { return TheService().pending; }
 
 void AntiAddictionGate::OnResult(int code, const std::string& message) {
   engine::Log::Info("code: " + std::to_string(code) + " error Message: " + message);
-  TheService().pending = false;
+  Service& s = TheService();
+  s.pending = false;
+  auto permit = [&s](bool allowed) {
+    if (s.status) s.status->has_antiAddict = allowed;
+  };
   switch (code) {
     case CODE_SUCCESS:
-      GameData::Status().has_antiAddict = true;
+      permit(true);
       Notice("实名认证成功，点击画面开始游戏");
       break;
     case CODE_NO_PLAY:
-      GameData::Status().has_antiAddict = false;
+      permit(false);
       Notice("用户当前无法进行游戏");
       break;
     case CODE_TIME_LIMIT:
-      GameData::Status().has_antiAddict = false;
+      permit(false);
       Notice("时长限制");
       break;
     default:
@@ -138,5 +143,6 @@ void AntiAddictionGate::UseProvider(std::unique_ptr<AntiAddictionProvider> provi
   s.provider = std::move(provider);
   s.initialised = false;
   s.pending = false;
+  s.status = nullptr;
   ++s.verification;
 }

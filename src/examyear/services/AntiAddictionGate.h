@@ -1,15 +1,17 @@
 #pragma once
 // AntiAddictionGate: the play-permission gate, a component of the title
-// screen. The permission is GameStatus::has_antiAddict of the program's run
-// state (GameData::Status()).
+// screen. The permission is GameStatus::has_antiAddict of the run state the
+// title hands to StartUp (the program's, GameData::Status()).
 //
 // For the title screen:
 // - add the component to the title's view; its first activation in the
 //   program initialises the service (config, the shared handler), once per
 //   program however often the title opens;
-// - on a start tap without permission: StartUp(user_id). One verification is
-//   pending at a time: a tap while one is pending is ignored (false), until a
-//   report arrives or VERIFY_SECONDS of game time pass;
+// - on a start tap without permission: StartUp(status, user_id). Reports
+//   write the permission into the state of the latest StartUp (which must
+//   outlive the root: the program's state does). One verification is
+//   pending at a time: a tap while one is pending is ignored (false), until
+//   a report arrives or VERIFY_SECONDS of game time pass;
 // - the four returns to the title call the static LeaveGame(), with or
 //   without a gate on screen.
 // Reports reach the handler from the frame loop (a deferred call of the
@@ -19,6 +21,7 @@
 //   1030 has_antiAddict = false, notice "用户当前无法进行游戏"
 //   1050 has_antiAddict = false, notice "时长限制"
 //   any other: logged only.
+// A report before any StartUp only shows its notice.
 // Notices go through OverlayDirector::Log.
 //
 // The provider is made at first use: LocalAntiAddiction unless the setting
@@ -29,6 +32,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "examyear/run/GameStatus.h"
 #include "examyear/services/AntiAddictionProvider.h"
 
 class AntiAddictionGate : public engine::Component {
@@ -45,9 +49,10 @@ class AntiAddictionGate : public engine::Component {
 
   // Initialises the service unless it was already in this program.
   void Initialise();
-  // Starts a verification for userId; false (logged) when one is pending,
-  // the id is empty, or there is no root to run it on.
-  bool StartUp(const std::string& userId);
+  // Starts a verification for userId whose outcome is written to status;
+  // false (logged) when one is pending, the id is empty, or there is no root
+  // to run it on.
+  bool StartUp(GameStatus& status, const std::string& userId);
   static void LeaveGame();
 
   static bool Initialised();

@@ -24,21 +24,28 @@ void Controller_Start::ReadyStatus(GameStatus& status) {
   status.profilePath.clear();
 }
 
-void Controller_Start::ReadyGame() {
-  GameStatus& status = GameData::Status();
+void Controller_Start::ReadyGame() { ReadyGame(GameData::Status()); }
+
+GameStatus& Controller_Start::Status() {
+  if (!m_status) m_status = &GameData::Status();
+  return *m_status;
+}
+
+void Controller_Start::ReadyGame(GameStatus& status) {
+  m_status = &status;
   ReadyStatus(status);
   ShowFocus(status.focusType);
   Refresh();
 }
 
 void Controller_Start::Refresh() {
-  const std::string& path = GameData::Status().profilePath;
+  const std::string& path = Status().profilePath;
   if (engine::Image* img = ref_profile.Get())
     img->sprite = ResourceManager::LoadProfile(path.empty() ? DEFAULT_PROFILE : std::string_view(path));
 }
 
 void Controller_Start::OnSelectFocus(int focus) {
-  GameData::Status().focusType = focus;
+  Status().focusType = focus;
   ShowFocus(focus);
 }
 
@@ -61,10 +68,12 @@ void Controller_Start::OnRandomName() {
   if (engine::TextInput* input = ref_nameInput.Get()) input->SetText(name);
 }
 
-void Controller_Start::OnRandomProfile() { WindowDirector::s()->Open<Window_Profiles>(); }
+void Controller_Start::OnRandomProfile() {
+  if (Window_Profiles* w = WindowDirector::s()->Open<Window_Profiles>()) w->m_status = &Status();
+}
 
 void Controller_Start::OnStartExam() {
-  GameStatus& status = GameData::Status();
+  GameStatus& status = Status();
   if (status.profilePath.empty()) {
     OverlayDirector::s()->Log("请选择形象");
     return;
@@ -76,5 +85,6 @@ void Controller_Start::OnStartExam() {
     return;
   }
   status.playerName = name;
+  // The game screen's reset opening starts the run on the program's state.
   if (Mission_Game* game = MissionDirector::s()->Goto<Mission_Game>()) game->ResetGame();
 }

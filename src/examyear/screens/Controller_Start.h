@@ -32,7 +32,10 @@ class Controller_Start : public engine::Component {
   engine::Handle<engine::OpacityGroup> ref_focusHumanityGroup;
   engine::Handle<engine::OpacityGroup> ref_focusScienceGroup;
 
+  // On the program's run state (GameData::Status()), or the one given; the
+  // screen's later steps act on it.
   void ReadyGame();
+  void ReadyGame(GameStatus& status);
   void Refresh();
   void OnSelectFocus(int focus);
   void OnRandomName();
@@ -46,4 +49,6 @@ class Controller_Start : public engine::Component {
 
  private:
   void ShowFocus(int focus);
+  GameStatus& Status();
+  GameStatus* m_status = nullptr;
 };

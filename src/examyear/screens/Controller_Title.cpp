@@ -26,7 +26,15 @@
 #include "examyear/ui/ChildrenHiding.h"
 #include "examyear/util/RandomUtil.h"
 
-void Controller_Title::InitTitle() {
+void Controller_Title::InitTitle() { InitTitle(GameData::Status()); }
+
+GameStatus& Controller_Title::Status() {
+  if (!m_status) m_status = &GameData::Status();
+  return *m_status;
+}
+
+void Controller_Title::InitTitle(GameStatus& status) {
+  m_status = &status;
   if (engine::Label* l = ref_region.Get()) l->SetText("-");
   SetPopulation(m_population);
   RequestProvince();
@@ -37,7 +45,7 @@ void Controller_Title::InitTitle() {
 
 void Controller_Title::SetPopulation(int population) {
   ShowPopulation(population);
-  GameData::Status().title_studentsCount = population;
+  Status().title_studentsCount = population;
 }
 
 void Controller_Title::ShowPopulation(int population) {
@@ -48,18 +56,21 @@ void Controller_Title::RequestProvince() {
   // Weak: the answers may come after a Goto has destroyed this title.
   engine::Handle<Controller_Title> self = this;
   const int population = m_population;
+  // The program's run state outlives the title and the requests (they are
+  // cancelled with the root that owns both).
+  GameStatus* status = &Status();
   try {
-    WebRequestDirector::Request("Req_0002", [self, population](const std::string& result) {
+    WebRequestDirector::Request("Req_0002", [self, population, status](const std::string& result) {
       if (Controller_Title* c = self.Get())
         c->CallbackProvince(result);
       else
-        ApplyProvince(GameData::Status(), result, population, nullptr);
+        ApplyProvince(*status, result, population, nullptr);
     });
-    WebRequestDirector::Request("Req_0003", [self](const std::string& result) {
+    WebRequestDirector::Request("Req_0003", [self, status](const std::string& result) {
       if (Controller_Title* c = self.Get())
         c->CallbackTimestamp(result);
       else
-        ApplyTimestamp(GameData::Status(), result);
+        ApplyTimestamp(*status, result);
     });
   } catch (const DataError& e) {
     engine::Log::Error(std::string("[Controller_Title.RequestProvince] ") + e.what());
@@ -67,10 +78,10 @@ void Controller_Title::RequestProvince() {
 }
 
 void Controller_Title::CallbackProvince(const std::string& result) {
-  ApplyProvince(GameData::Status(), result, m_population, this);
+  ApplyProvince(Status(), result, m_population, this);
 }
 
-void Controller_Title::CallbackTimestamp(const std::string& result) { ApplyTimestamp(GameData::Status(), result); }
+void Controller_Title::CallbackTimestamp(const std::string& result) { ApplyTimestamp(Status(), result); }
 
 void Controller_Title::ApplyProvince(GameStatus& status, const std::string& result, int population,
                                      Controller_Title* views) {
@@ -108,7 +119,7 @@ int Controller_Title::LaunchTime() {
 }
 
 void Controller_Title::OnStartGame() {
-  GameStatus& status = GameData::Status();
+  GameStatus& status = Status();
   Savefile<Save_Status>& save = GameData::GetSave<Save_Status>();
   if (is_gm) status.isFreeAd = true;
   if (!save.Data.record_privacy && !is_gm) {
@@ -144,7 +155,7 @@ void Controller_Title::OnStartGame() {
 
 void Controller_Title::OpenStartScreen() {
   if (Mission_Start* start = MissionDirector::s()->Call<Mission_Start>())
-    if (Controller_Start* c = start->Con()) c->ReadyGame();
+    if (Controller_Start* c = start->Con()) c->ReadyGame(Status());
 }
 
 void Controller_Title::OnFuncAchievement() { OverlayDirector::s()->Log("成就正在开发"); }

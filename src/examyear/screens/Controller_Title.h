@@ -51,7 +51,10 @@ class Controller_Title : public engine::Component {
   engine::Handle<ChildrenHiding> ref_volumn;
   engine::Handle<engine::Label> ref_volumnText;
 
+  // The program's run state (GameData::Status()), or the one given; every
+  // later step of this title acts on it.
   void InitTitle();
+  void InitTitle(GameStatus& status);
   void OnStartGame();
   void OnFuncAchievement();
   void OnFuncHighScore();
@@ -80,4 +83,6 @@ class Controller_Title : public engine::Component {
 
  private:
   void OpenStartScreen();
+  GameStatus& Status();
+  GameStatus* m_status = nullptr;
 };

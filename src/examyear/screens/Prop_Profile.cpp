@@ -4,7 +4,7 @@
 #include "engine/widgets/Label.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/data/ResourceManager.h"
-#include "examyear/run/GameData.h"
+#include "examyear/run/GameStatus.h"
 #include "examyear/screens/Window_Profiles.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/ShellKit.h"
@@ -22,7 +22,8 @@ void Prop_Profile::SetData(const Data_Profile& profile_data) {
 }
 
 void Prop_Profile::OnClick() {
-  GameData::Status().profilePath = m_profileFile;
+  Window_Profiles* window = WindowDirector::s()->Get<Window_Profiles>();
+  if (window && window->m_status) window->m_status->profilePath = m_profileFile;
   WindowDirector::s()->Close<Window_Profiles>(false);
   MissionDirector::RefreshCurrent();
 }

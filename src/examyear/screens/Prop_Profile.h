@@ -1,7 +1,8 @@
 #pragma once
 // Prop_Profile: one avatar in the avatar list: the picture and its name.
-// A tap chooses it for the run (profilePath), closes the list and
-// refreshes the current screen, so the start screen shows it.
+// A tap chooses it for the run the list was opened for (profilePath of its
+// window's m_status), closes the list and refreshes the current screen, so
+// the start screen shows it.
 //
 // Create builds the item (210 x 260: Picture 178 x 178 in a Sky ring, Name
 // under it); the whole item is the button.

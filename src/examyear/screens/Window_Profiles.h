@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "examyear/shell/WindowNormal.h"
 
+class GameStatus;
 class Prop_Profile;
 
 class Window_Profiles : public WindowNormal {
@@ -22,6 +23,8 @@ class Window_Profiles : public WindowNormal {
   // The item template: builds one item under the list container.
   Prop_Profile* (*prop_prof)(engine::View* parent) = nullptr;
   engine::Handle<engine::View> ref_profileParent;
+  // The run state a pick writes (the start screen's), set by the opener.
+  GameStatus* m_status = nullptr;
 
   void Open() override;
   void BtnReturn();

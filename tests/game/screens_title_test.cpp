@@ -240,3 +240,43 @@ TEST_F(Title, ReturnToTitleFromTheSettingsReportsLeavingTheGame) {
   EXPECT_EQ(provider->leaves, 1);
   EXPECT_TRUE(provider->startUps.empty());
 }
+
+TEST_F(Title, AboutButtonsAndThePolicyOpenTheirAddressesInTheBrowser) {
+  // A browser that writes down the address it was given.
+  const std::string folder = SaveFolder().parent_path().string();
+  const std::string record = folder + "/opened.txt", launcher = folder + "/fake-browser";
+  ASSERT_TRUE(engine::Platform::WriteFile(
+      launcher, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record + ".part\"\nmv \"" + record + ".part\" \"" + record + "\"\n"));
+  std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+  engine::Platform::SetBrowserLauncher(launcher);
+  auto opened = [&] {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!engine::Platform::Exists(record) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string url = engine::Platform::ReadFile(record).value_or("");
+    std::filesystem::remove(record);
+    return url;
+  };
+  const std::string store = Settings::GetString("store_page_url", "");
+  const std::string policy = Settings::GetString("privacy_policy_url", "");
+  ASSERT_EQ(store.rfind("https://", 0), 0u);
+  ASSERT_EQ(policy.rfind("https://", 0), 0u);
+
+  Controller_Title* c = OpenTitle();
+  ASSERT_TRUE(h->Tap("GameManager/Camera/Project/MissionParent/Mission_Title/Functions/About/Button"))
+      << h->LastError();
+  EXPECT_EQ(opened(), store);
+  c->OnFuncSetting();
+  h->Advance(0.6f);
+  ASSERT_TRUE(h->Tap("GameManager/Camera/Project/WindowParent/Window_Setting/Content/Panel/ButtonAbout"))
+      << h->LastError();
+  EXPECT_EQ(opened(), store);
+  WindowDirector::s()->CloseAll();
+  h->Advance(0.3f);
+  c->OnStartGame();  // no consent yet
+  h->Advance(0.6f);
+  ASSERT_TRUE(h->Tap("GameManager/Camera/Project/WindowParent/Window_MessagePrivacy/Content/Panel/ButtonRead"))
+      << h->LastError();
+  EXPECT_EQ(opened(), policy);
+  engine::Platform::SetBrowserLauncher("xdg-open");
+}

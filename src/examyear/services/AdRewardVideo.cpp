@@ -30,6 +30,7 @@ void AdRewardVideo::ShowRewardAd() {
   if (!rewardVideoAdLoadSuccess || !rewardAd->IsReady()) {
     engine::Log::Warning(AdPositionID::LogTag() + "ShowRewardAd: the video is not loaded or not ready");
     m_director->Notice("请先加载广告或等广告加载完成");
+    m_director->OnVideoEnded();
     return;
   }
   // Cleared before the show: a network that reports at once must not see a

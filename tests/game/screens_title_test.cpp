@@ -194,7 +194,7 @@ TEST_F(Title, UserIdIsMadeOnceFromTheSystemsRandomAndLoggedByItsEnd) {
   EXPECT_EQ(provider->inits.size(), 1u);
 }
 
-TEST_F(Title, SoundButtonShowsTheSwitchAndSettingsHideTheReturn) {
+TEST_F(Title, FunctionButtonsSoundSettingsAchievementsAndRecords) {
   Controller_Title* c = OpenTitle();
   ASSERT_TRUE(c);
   auto icon = [&] { return c->ref_volumn->GetView()->Child(1)->ActiveSelf(); };
@@ -222,6 +222,13 @@ TEST_F(Title, SoundButtonShowsTheSwitchAndSettingsHideTheReturn) {
   h->Log().Clear();
   c->OnFuncAchievement();
   EXPECT_EQ(Notices("成就正在开发"), 1);
+  WindowDirector::s()->CloseAll();
+  h->Advance(0.3f);
+  c->OnFuncHighScore();
+  h->Advance(0.6f);
+  WindowBase* records = WindowDirector::s()->Get("Window_Highscore");
+  ASSERT_TRUE(records);
+  EXPECT_TRUE(records->GetView()->ActiveInHierarchy());
 }
 
 TEST_F(Title, ReturnToTitleFromTheSettingsReportsLeavingTheGame) {

@@ -1,15 +1,23 @@
 // The tutorial run: its own state, the scripted deals, a pick on the
-// tutorial screen, the node change and its message, the card operations
-// and the closing mode's refresh.
+// tutorial screen, the node change and its message, the card operations,
+// the closing mode's refresh and its button without a start screen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
+#include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/widgets/Particles.h"
+#include "examyear/data/GamePath.h"
+#include "examyear/data/SaveRecords.h"
+#include "examyear/game/Mission_Game.h"
 #include "examyear/modes/Panel_Res.h"
 #include "examyear/modes/Prop_AwardObject.h"
 #include "examyear/modes/Prop_AwardsParent.h"
@@ -291,4 +299,31 @@ TEST(TutorialClosing, TheClosingModeCelebratesAtEachRefresh) {
   end->DealPiles();
   EXPECT_FALSE(particles->IsPlaying());
   EXPECT_EQ(end->ref_buttonText.Get()->Text(), GameData::GetData<Data_Vocab>("ModeEndTuto").text);
+}
+
+TEST(TutorialClosing, WithoutAStartScreenTheButtonStillLeadsIntoARun) {
+  const std::string dir = (std::filesystem::temp_directory_path() / ("examyear_tutorial_" + std::to_string(::getpid())))
+                              .string();
+  std::filesystem::remove_all(dir);
+  setenv("EXAMYEAR_DATA_DIR", dir.c_str(), 1);
+  {
+    TutorialWorld w({.audio = false});
+    ASSERT_NE(w.root, nullptr);
+    // A start screen whose layout has no screen on it: the move is refused.
+    engine::Assets::RegisterLayout(std::string(GamePath::MissionPath) + "Mission_Start",
+                                   [] { return std::make_unique<engine::View>("Mission_Start"); });
+    ASSERT_NE(w.Open(), nullptr);
+    w.Status().time_index = 5;
+    w.Modes()->GetMode("tutorial")->NextTimeNode();
+    w.CloseInform();
+    static_cast<ModeEndTuto*>(w.Modes()->GetMode("endtuto"))->GotoGame();
+    EXPECT_TRUE(GameData::GetSave<Save_Status>().Data.record_tutorial);
+    EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Warning, "[ModeEndTuto.GotoGame] no start screen"));
+    w.h.Advance(0.6f);
+    EXPECT_NE(MissionDirector::GetCurrent<Mission_Game>(), nullptr);
+    EXPECT_EQ(GameData::Status().time_index, 1);
+    EXPECT_FALSE(GameData::Status().playerName.empty());
+  }
+  unsetenv("EXAMYEAR_DATA_DIR");
+  std::filesystem::remove_all(dir);
 }

@@ -382,7 +382,7 @@ TEST_F(GameModes, EndModeAsksForTheExamOnEveryRefresh) {
 TEST_F(GameModes, ButtonCaptionsComeFromTheVocabularyByViewName) {
   StartRun();
   const struct { ModeBase* mode; const char* text; } cases[] = {
-      {Mode<ModeNormal>(), "换一批"}, {Mode<ModeChoice>(), "清掉底牌"},
+      {Mode<ModeNormal>(), "换一批"}, {Mode<ModeChoice>(), "清掉最下排"},
       {Mode<ModeBlind>(), "全部翻开"}, {Mode<ModeRandom>(), "再转一次"}};
   for (auto& c : cases) EXPECT_EQ(c.mode->ref_buttonText->Text(), c.text) << c.mode->ViewName();
 }

@@ -28,7 +28,7 @@
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 #include "examyear/modes/Window_MessageCard.h"
 
 namespace gamebench {
@@ -54,7 +54,6 @@ struct World {
     Settings::Reload();
     RegisterGameLayouts();
     root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
-    ShellAudio::ResetHooks();
     AdDirector::SetProviderFactory([this](AdDirector&) {
       auto p = std::make_unique<ScriptedAdProvider>();
       net = p.get();

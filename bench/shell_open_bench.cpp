@@ -64,7 +64,8 @@
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 #include "examyear/shell/Window_Message.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "examyear/shell/Window_Setting.h"
@@ -110,9 +111,9 @@ std::unique_ptr<View> BuildDesk() {
   View* header = Place(v.get(), "Header", {0.5f, 1}, {1080, 220});
   AddImage(header, "Textures/UI/header_bar");
   AddImage(Place(header, "Avatar", {0, 0.5f}, {160, 160}, {40, 0}), "Textures/Profiles/profile_03");
-  AddLabel(Place(header, "Name", {0, 0.5f}, {400, 60}, {220, 30}), "林小雨", 44, Ink, engine::TextAlign::MiddleLeft,
-           true);
-  AddLabel(Place(header, "Score", {1, 0.5f}, {360, 80}, {-40, 0}), "预估分 512", 52, Sunrise,
+  AddLabel(Place(header, "Name", {0, 0.5f}, {400, 60}, {220, 30}), "林小雨", 44, Palette::Ink,
+           engine::TextAlign::MiddleLeft, true);
+  AddLabel(Place(header, "Score", {1, 0.5f}, {360, 80}, {-40, 0}), "预估分 512", 52, Palette::Sunrise,
            engine::TextAlign::MiddleRight, true);
   const char* nodes[] = {"study", "term", "holiday", "festival", "exam_mock", "countdown", "exam_final"};
   for (int i = 0; i < 7; ++i) {
@@ -128,8 +129,8 @@ std::unique_ptr<View> BuildDesk() {
                     {float(i % 3 - 1) * 330, 240 - float(i / 3) * 450});
     AddImage(c, std::string("Textures/Cards/") + faces[i % 3]);
     AddImage(Place(c, "Picture", {0.5f, 0.6f}, {200, 200}), std::string("Textures/Subjects/") + subjects[i]);
-    AddLabel(Place(c, "Caption", {0.5f, 0}, {260, 60}, {0, 50}), names[i], 26, Ink, engine::TextAlign::MiddleCenter,
-             true);
+    AddLabel(Place(c, "Caption", {0.5f, 0}, {260, 60}, {0, 50}), names[i], 26, Palette::Ink,
+             engine::TextAlign::MiddleCenter, true);
   }
   View* footer = Place(v.get(), "Footer", {0.5f, 0}, {1080, 240});
   AddImage(footer, "Textures/UI/footer_bar");
@@ -146,8 +147,8 @@ std::unique_ptr<View> BuildList() {
   AddImage(v.get(), "Textures/Backgrounds/exam");
   View* header = Place(v.get(), "Header", {0.5f, 1}, {1080, 220});
   AddImage(header, "Textures/UI/header_bar");
-  AddLabel(Place(header, "Title", {0.5f, 0.5f}, {800, 90}), "选择志愿学校", 54, Ink, engine::TextAlign::MiddleCenter,
-           true);
+  AddLabel(Place(header, "Title", {0.5f, 0.5f}, {800, 90}), "选择志愿学校", 54, Palette::Ink,
+           engine::TextAlign::MiddleCenter, true);
   AddIconButton(header, "Back", "Textures/UI/icon_back", {0, 0.5f}, {96, 96}, {40, 0});
   const char* schools[] = {"东川大学", "南湖师范大学", "北岭理工大学", "西江财经学院",
                            "海城医科大学", "云山农业大学", "青石外国语学院", "白鹭艺术学院"};
@@ -155,10 +156,10 @@ std::unique_ptr<View> BuildList() {
     View* row = Place(v.get(), "Row" + std::to_string(i), {0.5f, 1}, {960, 180}, {0, -280.0f - i * 200});
     AddSliced(row, "Textures/UI/panel", 40, 40, 40, 40);
     AddImage(Place(row, "Icon", {0, 0.5f}, {120, 120}, {30, 0}), "Textures/Profiles/ui_profile_default");
-    AddLabel(Place(row, "Name", {0, 0.5f}, {480, 60}, {180, 30}), schools[i], 44, Ink, engine::TextAlign::MiddleLeft,
-             true);
+    AddLabel(Place(row, "Name", {0, 0.5f}, {480, 60}, {180, 30}), schools[i], 44, Palette::Ink,
+             engine::TextAlign::MiddleLeft, true);
     AddLabel(Place(row, "Line", {0, 0.5f}, {480, 50}, {180, -35}), "去年录取线 " + std::to_string(600 - i * 17) + " 分",
-             32, InkSoft, engine::TextAlign::MiddleLeft);
+             32, Palette::InkSoft, engine::TextAlign::MiddleLeft);
     AddButton(row, "Apply", ButtonStyle::Primary, {1, 0.5f}, {220, 100}, {-30, 0}, "报考");
   }
   v->AddComponent<Mission_BenchList>();

@@ -1,5 +1,5 @@
 // The audio service: keys to clips, the sound pool, the music player's
-// fades and track switches, the master switch, and the shell's hooks.
+// fades and track switches, the master switch, and the one sound call.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 #include "engine/time/Deferred.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/AudioKeys.h"
-#include "examyear/shell/Window_Kit.h"
 
 namespace {
 
@@ -237,18 +236,27 @@ TEST(AudioUIAudio, UnknownKeysAreLoggedAndPlayNothing) {
   EXPECT_EQ(w.MusicSource().Clip()->Name(), "Audios/Music/Title");
 }
 
-TEST(AudioUIAudio, StartupStepAndShellHooksReachTheService) {
+TEST(AudioUIAudio, StartupStepAndTheOneSoundCallReachTheService) {
   AudioWorld w;
   std::vector<GameManager::StartupStep> steps = GameStartupSteps({.project = false, .data = false});
   ASSERT_EQ(steps.size(), 1u);
   steps[0].run(*w.root);  // the audio step: Init again, no new players
-  ShellAudio::PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
   ASSERT_EQ(w.Pool().size(), 1u);
   EXPECT_EQ(w.PoolClip(0), "Audios/Sound/OpenWindow");
-  ShellAudio::SetActive(false);
-  EXPECT_FALSE(ShellAudio::Active());
+  UIAudioManager::s()->SetActive(false);
+  EXPECT_FALSE(UIAudioManager::s()->Active());
   float db = 0;
   ASSERT_TRUE(w.audio->Mixer()->GetFloat("MasterVolumn", db));
   EXPECT_FLOAT_EQ(db, -80.0f);
-  ShellAudio::ResetHooks();
+}
+
+// Outside the game there is no root to carry the service: the request is
+// dropped, nothing is made and nothing fails.
+TEST(AudioUIAudio, WithoutARootASoundRequestIsDropped) {
+  engine::testing::Harness h;
+  ASSERT_TRUE(h.Boot()) << h.LastError();
+  ASSERT_EQ(GameManager::s(), nullptr);
+  EXPECT_NO_THROW(UIAudioManager::PlaySound("Click"));
+  EXPECT_FALSE(h.Log().Contains("[UIAudioManager.PlaySound]"));
 }

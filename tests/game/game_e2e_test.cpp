@@ -30,7 +30,7 @@
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 #include "examyear/modes/Window_MessageCard.h"
 
 namespace {
@@ -86,7 +86,6 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   RegisterGameLayouts();
   GameManager* root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
   ASSERT_NE(root, nullptr);
-  ShellAudio::ResetHooks();
   Player p{h, nullptr, {}};
   AdDirector::SetProviderFactory([&p](AdDirector&) {
     auto net = std::make_unique<ScriptedAdProvider>();

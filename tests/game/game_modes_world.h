@@ -34,7 +34,7 @@
 #include "examyear/game/Controller_Game.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/services/ScriptedAdProvider.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 namespace modes_test {
 
@@ -59,7 +59,6 @@ class ModesWorld : public ::testing::Test {
     root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
     ASSERT_NE(root, nullptr);
     rootView = root->GetView();
-    ShellAudio::ResetHooks();
     AdDirector::SetProviderFactory([this](AdDirector&) {
       auto p = std::make_unique<ScriptedAdProvider>();
       net = p.get();

@@ -175,7 +175,7 @@ TEST(GamePanelsScreen, ScoreDigitsFlipAndTheChangeLabelRisesHoldsAndFades) {
   GameMethod::AddScore(95, true);
   w.h.Advance(2.0f);
   ASSERT_EQ(Digits(score), "095");
-  w.sounds.clear();
+  w.ForgetSounds();
 
   GameMethod::AddScore(7, true);  // 95 -> 102
   const double t0 = engine::Time::Now();

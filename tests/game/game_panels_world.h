@@ -1,8 +1,8 @@
 #pragma once
 // The world of the game-screen tests: the headless harness on the manual
 // clock, a root with the project's layers, every data table of the game, the
-// standard windows and the game screen's layouts, and the sounds asked for
-// recorded with their game time.
+// standard windows and the game screen's layouts; the sounds asked for are
+// read from the audio service's request lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,12 +19,13 @@
 #include "examyear/game/Mission_Game.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 struct GamePanelsWorld {
   engine::testing::Harness h;
   GameManager* root = nullptr;
-  std::vector<std::pair<double, std::string>> sounds;
+  // Sound requests before this log line are forgotten (ForgetSounds).
+  size_t soundsFrom = 0;
 
   static constexpr const char* kScreen = "GameManager/Camera/Project/MissionParent/Mission_Game/";
   static constexpr const char* kWindows = "GameManager/Camera/Project/WindowParent/";
@@ -36,16 +37,9 @@ struct GamePanelsWorld {
     }
     RegisterGameLayouts();
     root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
-    ShellAudio::ResetHooks();
-    ShellAudio::Current().playSound = [this](std::string_view key) {
-      sounds.emplace_back(engine::Time::Now(), std::string(key));
-    };
     Mission_Game::SetModePanelBuilder(nullptr);
   }
-  ~GamePanelsWorld() {
-    ShellAudio::ResetHooks();
-    Mission_Game::SetModePanelBuilder(nullptr);
-  }
+  ~GamePanelsWorld() { Mission_Game::SetModePanelBuilder(nullptr); }
 
   GameStatus& Status() { return GameData::Status(); }
 
@@ -71,9 +65,11 @@ struct GamePanelsWorld {
     engine::View* v = Window(name);
     return v && v->ActiveInHierarchy();
   }
-  int SoundCount(const std::string& key) const {
+  int SoundCount(const std::string& key) {
+    const auto& lines = h.Log().Lines();
     int n = 0;
-    for (const auto& s : sounds) n += s.second == key;
+    for (size_t i = soundsFrom; i < lines.size(); ++i) n += lines[i].text == "[UIAudioManager.PlaySound]= " + key;
     return n;
   }
+  void ForgetSounds() { soundsFrom = h.Log().Lines().size(); }
 };

@@ -3,6 +3,8 @@
 // project's layers.
 #include <SDL.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/time/Deferred.h"
 #include "examyear/shell/Overlay_Log.h"
@@ -241,6 +243,74 @@ TEST_F(ShellLayers, AWindowWithoutALayoutIsRefused) {
   EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "Prefabs/Windows/Window_TestMissing"));
   EXPECT_EQ(Windows()->Current.Get(), a);
   EXPECT_EQ(Windows()->Children.size(), 1u);
+}
+
+// By registry name, the way a folder below an element's own opens it: the
+// same registry as by type, for windows, overlays and bars.
+TEST_F(ShellLayers, ElementsOpenByTheirRegistryName) {
+  WindowBase* a = Windows()->Open("Window_TestA");
+  ASSERT_NE(dynamic_cast<Window_TestA*>(a), nullptr);
+  EXPECT_EQ(Windows()->Open<Window_TestA>(), a);
+  EXPECT_EQ(static_cast<Window_TestA*>(a)->inits, 1);
+  EXPECT_EQ(a->Name, "Window_TestA");
+  EXPECT_EQ(Windows()->Get("Window_TestA"), a);
+  EXPECT_EQ(Windows()->Current.Get(), a);
+  Wait(0.5f);
+  EXPECT_NEAR(WindowDim(), 0.8f, 1e-4f);
+  Windows()->Close("Window_TestA", true);
+  EXPECT_EQ(Windows()->Get<Window_TestA>(), nullptr);
+  EXPECT_EQ(Windows()->Current.Get(), nullptr);
+  EXPECT_EQ(screen->windowCloses, 1);
+
+  OverlayBase* header = OverlayDirector::s()->Open("Overlay_TestHeader");
+  ASSERT_NE(dynamic_cast<Overlay_TestHeader*>(header), nullptr);
+  EXPECT_EQ(OverlayDirector::GetOverlay<Overlay_TestHeader>(), header);
+  FixedBase* bar = FixedDirector::s()->Open("Fixed_TestFloat");
+  ASSERT_NE(dynamic_cast<Fixed_TestFloat*>(bar), nullptr);
+  EXPECT_EQ(FixedDirector::s()->Open<Fixed_TestFloat>(), bar);
+  EXPECT_EQ(FixedDirector::s()->Close("Fixed_TestFloat"), bar);
+  Wait(0.2f);
+  EXPECT_FALSE(bar->GetView()->ActiveSelf());
+}
+
+// A layout registered as a window whose top view holds a bar, not a window.
+class Fixed_TestInWindows : public FixedFloat {
+ public:
+  static constexpr std::string_view TypeName = "Window_TestWrongKind";
+};
+
+// An unknown name, or a layout without the layer's kind on its top view:
+// logged, null, and nothing left in the layer or the registry.
+TEST_F(ShellLayers, AnUnknownNameOrAWrongKindIsRefused) {
+  engine::Assets::RegisterLayout(Path(GamePath::WindowPath, "Window_TestWrongKind"),
+                                 [] { return BuildBar<Fixed_TestInWindows>(200, 0.5f); });
+  auto* a = Windows()->Open<Window_TestA>();
+  struct Case {
+    std::function<GameBase*()> open;
+    View* layer;
+    const char* error;
+  };
+  const Case cases[] = {
+      {[this] { return Windows()->Open("Window_NoSuch"); }, project->WindowParent(),
+       "no layout Prefabs/Windows/Window_NoSuch"},
+      {[this] { return Windows()->Open("Window_TestWrongKind"); }, project->WindowParent(),
+       "Prefabs/Windows/Window_TestWrongKind has no Window_TestWrongKind component"},
+      {[] { return OverlayDirector::s()->Open("Overlay_NoSuch"); }, project->OverlayParent(),
+       "no layout Prefabs/Overlays/Overlay_NoSuch"},
+      {[] { return FixedDirector::s()->Open("Fixed_NoSuch"); }, project->FixedParent(),
+       "no layout Prefabs/Fixeds/Fixed_NoSuch"},
+  };
+  for (const Case& c : cases) {
+    size_t before = c.layer->ChildCount();
+    EXPECT_EQ(c.open(), nullptr) << c.error;
+    EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, c.error)) << c.error;
+    Wait(kFrame);
+    EXPECT_EQ(c.layer->ChildCount(), before) << c.error;
+  }
+  EXPECT_EQ(Windows()->Children.size(), 1u);
+  EXPECT_EQ(Windows()->Current.Get(), a);
+  EXPECT_TRUE(OverlayDirector::s()->Children.empty());
+  EXPECT_TRUE(FixedDirector::s()->Children.empty());
 }
 
 TEST_F(ShellLayers, CloseAllAnimatesAndCloseAllActiveHidesAtOnce) {

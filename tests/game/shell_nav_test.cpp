@@ -331,6 +331,38 @@ TEST_F(ShellNav, AMissingScreenRefusesTheMoveAndChangesNothing) {
   EXPECT_FALSE(project->NoTouch());
 }
 
+// By registry name, the way a folder below a screen's own reaches it: the
+// same moves and registry as by type; an unknown name is refused like a
+// missing type, whatever the move.
+TEST_F(ShellNav, MovesTakeTheTargetByRegistryName) {
+  MissionBase* title = Nav()->Goto("Mission_TestTitle");
+  ASSERT_NE(dynamic_cast<Mission_TestTitle*>(title), nullptr);
+  Wait(0.4f);
+  EXPECT_EQ(Nav()->Current.Get(), title);
+  EXPECT_EQ(title->Name, "Mission_TestTitle");
+  EXPECT_TRUE(title->GetView()->ActiveSelf());
+  MissionBase* start = Nav()->Call("Mission_TestStart");
+  ASSERT_NE(dynamic_cast<Mission_TestStart*>(start), nullptr);
+  Wait(0.4f);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"Mission_TestTitle", "Mission_TestStart"}));
+  Nav()->Return();
+  Wait(0.4f);
+  // The popped screen is found again by type.
+  EXPECT_EQ(Nav()->Jump<Mission_TestStart>(), start);
+  Wait(0.4f);
+
+  const std::function<MissionBase*()> moves[] = {
+      [this] { return Nav()->Goto("Mission_NoSuch"); }, [this] { return Nav()->Jumpto("Mission_NoSuch"); },
+      [this] { return Nav()->Call("Mission_NoSuch"); }, [this] { return Nav()->Jump("Mission_NoSuch"); }};
+  size_t layerSize = project->MissionParent()->ChildCount();
+  for (const auto& move : moves) EXPECT_EQ(move(), nullptr);
+  EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, "no layout Prefabs/Missions/Mission_NoSuch"));
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"Mission_TestTitle", "Mission_TestStart"}));
+  EXPECT_EQ(Nav()->Current.Get(), start);
+  EXPECT_FALSE(project->NoTouch());
+  EXPECT_EQ(project->MissionParent()->ChildCount(), layerSize);
+}
+
 // A move started by code while another waits: each completes, the last one
 // wins, no screen is left behind and the cover stays up until both are done.
 TEST_F(ShellNav, OverlappingGotosLeaveOneScreen) {

@@ -11,6 +11,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/modes/Prop_Card.h"
 #include "examyear/shell/FixedDirector.h"
 #include "examyear/shell/MissionDirector.h"
@@ -142,7 +143,7 @@ TEST(ShellWindowsSetting, SoundOffShowsTheOffIconAndLabelAndSurvivesReopening) {
   w.h.Advance(0.6f);
   EXPECT_EQ(setting->ref_volumnText->Text(), "声音开");
   ASSERT_TRUE(w.h.Tap(sound)) << w.h.LastError();
-  EXPECT_FALSE(ShellAudio::Active());
+  EXPECT_FALSE(UIAudioManager::s()->Active());
   EXPECT_EQ(setting->ref_volumnText->Text(), "声音关");
   View* icon = setting->ref_volumn->GetView();
   EXPECT_TRUE(icon->Child(0)->ActiveSelf());
@@ -157,7 +158,9 @@ TEST(ShellWindowsSetting, SoundOffShowsTheOffIconAndLabelAndSurvivesReopening) {
   EXPECT_TRUE(icon->Child(0)->ActiveSelf());
 
   ASSERT_TRUE(w.h.Tap(sound)) << w.h.LastError();
-  EXPECT_TRUE(ShellAudio::Active());
+  EXPECT_TRUE(UIAudioManager::s()->Active());
+  // The service has not been started here: the switch is only kept.
+  EXPECT_FALSE(w.h.Log().Contains(engine::LogLevel::Error, "[UIAudioManager.Active]"));
   EXPECT_EQ(setting->ref_volumnText->Text(), "声音开");
   EXPECT_TRUE(icon->Child(1)->ActiveSelf());
   EXPECT_FALSE(icon->Child(0)->ActiveSelf());
@@ -169,7 +172,7 @@ TEST(ShellWindowsSetting, SoundOffShowsTheOffIconAndLabelAndSurvivesReopening) {
 TEST(ShellWindowsSetting, OpeningShowsTheSwitchAsItIsNow) {
   ShellWindowsWorld w;
   for (bool on : {false, true, false}) {
-    ShellAudio::SetActive(on);
+    UIAudioManager::s()->SetActive(on);
     Window_Setting* setting = WindowDirector::s()->Open<Window_Setting>();
     w.h.Advance(0.6f);
     EXPECT_EQ(setting->ref_volumnText->Text(), on ? "声音开" : "声音关") << on;
@@ -192,14 +195,28 @@ TEST(ShellWindowsSetting, ReturnButtonHiddenFromTheTitleShownFromTheGame) {
   WindowDirector::s()->Close<Window_Setting>(false);
   w.h.Advance(0.3f);
 
-  // The game screen opens it as it is: the button is back, and goes to the title.
-  int wentToTitle = 0;
-  Window_Setting::ReturnToTitle() = [&] { ++wentToTitle; };
+  // The game screen opens it as it is: the button is back, and goes to the
+  // title by name; until the title's layout is registered the move is
+  // logged and refused, and the window stays.
   WindowDirector::s()->Open<Window_Setting>();
   w.h.Advance(0.6f);
   ASSERT_TRUE(w.h.Tap(back)) << w.h.LastError();
-  EXPECT_EQ(wentToTitle, 1);
-  Window_Setting::ReturnToTitle() = nullptr;
+  EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Error, "no layout Prefabs/Missions/Mission_Title"));
+  EXPECT_EQ(MissionDirector::CurrentScreen(), nullptr);
+  EXPECT_FALSE(Project::s()->NoTouch());
+  EXPECT_TRUE(WindowDirector::s()->Get<Window_Setting>()->windowState);
+}
+
+TEST(ShellWindowsSetting, RecordsOpensTheRecordWindowByName) {
+  ShellWindowsWorld w;
+  WindowDirector::s()->Open<Window_Setting>();
+  w.h.Advance(0.6f);
+  ASSERT_TRUE(w.h.Tap(std::string(ShellWindowsWorld::kWindows) + "Window_Setting/Content/Panel/ButtonHighScore"))
+      << w.h.LastError();
+  // Not there yet: logged and refused, the settings window stays current.
+  EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Error, "no layout Prefabs/Windows/Window_Highscore"));
+  EXPECT_EQ(WindowDirector::s()->Get(Window_Setting::RECORD_WINDOW), nullptr);
+  EXPECT_EQ(WindowDirector::s()->Current.Get(), WindowDirector::s()->Get<Window_Setting>());
 }
 
 TEST(ShellWindowsLog, ThreeMessagesRiseAndFadeTogetherAndDestroyThemselves) {

@@ -1,7 +1,7 @@
 #pragma once
 // The world of the standard-window tests: the headless harness, a root
 // (GameManager running no start-up) with the project's layers, the standard
-// layouts registered, the card tables loaded, and the sound switch reset.
+// layouts registered and the card tables loaded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +12,7 @@
 #include "examyear/app/Boot.h"
 #include "examyear/shell/Project.h"
 #include "examyear/data/DataRecords.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 struct ShellWindowsWorld {
   engine::testing::Harness h;
@@ -25,9 +25,7 @@ struct ShellWindowsWorld {
     }
     RegisterGameLayouts();
     root = CreateGameRoot(h.Root(), {.data = false, .audio = false});
-    ShellAudio::ResetHooks();
   }
-  ~ShellWindowsWorld() { ShellAudio::ResetHooks(); }
 
   void LoadCardTables() {
     root->Register_Data<Data_Vocab>();

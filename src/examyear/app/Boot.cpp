@@ -74,11 +74,7 @@ std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& option
   } else if (options.data) {
     steps.push_back({"data", [](GameManager&) { GameData::s()->InitTables(); }});
   }
-  if (options.audio)
-    steps.push_back({"audio", [](GameManager&) {
-                       UIAudioManager::InstallStartupStep();
-                       UIAudioManager::s()->Init();
-                     }});
+  if (options.audio) steps.push_back({"audio", [](GameManager&) { UIAudioManager::s()->Init(); }});
   if (options.openFirstScreen) steps.push_back({"first screen", [open = options.openFirstScreen](GameManager&) { open(); }});
   return steps;
 }

@@ -9,7 +9,6 @@
 #include "examyear/run/GameData.h"
 #include "examyear/data/DataError.h"
 #include "examyear/data/DataRecords.h"
-#include "examyear/shell/Window_Kit.h"
 
 namespace {
 // The record of `key` in table T, or null with an error naming the caller.
@@ -62,6 +61,8 @@ std::shared_ptr<engine::AudioMixerGroup> UIAudioManager::Group(Enum_AudioMixerGr
 
 void UIAudioManager::SetActive(bool active) {
   isActive = active;
+  // No mixer yet (Init applies the switch), or none found (Init said so).
+  if (!m_audioMixer) return;
   auto master = Group(Enum_AudioMixerGroup::Master);
   if (!master || !master->Mixer().SetFloat(MASTER_PARAMETER, active ? 0.0f : engine::kSilentDecibels))
     engine::Log::Error("[UIAudioManager.Active] the mixer exposes no \"" + std::string(MASTER_PARAMETER) + "\"");
@@ -89,6 +90,11 @@ void UIAudioManager::PlayMusic(bool state) {
 }
 
 void UIAudioManager::PlaySound(std::string_view audio_name) {
+  // Outside the game (no root to carry the service) the request is dropped.
+  if (GameManager::s()) s()->PlayEffect(audio_name);
+}
+
+void UIAudioManager::PlayEffect(std::string_view audio_name) {
   engine::Log::Info("[UIAudioManager.PlaySound]= " + std::string(audio_name));
   const Audio_SE* record = FindRecord<Audio_SE>("PlaySound", audio_name);
   if (!record || !m_sound) return;
@@ -97,16 +103,4 @@ void UIAudioManager::PlaySound(std::string_view audio_name) {
 
 void UIAudioManager::StopAllSounds() {
   if (m_sound) m_sound->StopAllSounds();
-}
-
-void UIAudioManager::InstallStartupStep() {
-  ShellAudio::Hooks& hooks = ShellAudio::Current();
-  // Without a root (after shut-down) there is no service: requests are dropped.
-  hooks.playSound = [](std::string_view key) {
-    if (GameManager::s()) UIAudioManager::s()->PlaySound(key);
-  };
-  hooks.getActive = [] { return GameManager::s() ? UIAudioManager::s()->Active() : true; };
-  hooks.setActive = [](bool active) {
-    if (GameManager::s()) UIAudioManager::s()->SetActive(active);
-  };
 }

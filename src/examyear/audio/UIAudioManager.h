@@ -12,9 +12,14 @@
 // - Active: the master switch. Setting it writes the mixer's exposed
 //   "MasterVolumn": 0 dB on, -80 dB off. Players are not touched, so music
 //   and sounds go on silently while it is off. Not saved: on at every start.
+//   Before Init the switch is only kept; Init applies it to the mixer.
 // - PlayMusic(key) switches the track with fades; PlayMusic(bool) fades the
-//   music in (resuming it) or out (pausing it). PlaySound(key) plays an
-//   effect once; StopAllSounds() silences every effect at once.
+//   music in (resuming it) or out (pausing it). StopAllSounds() silences
+//   every effect at once.
+// - UIAudioManager::PlaySound(key) is the one call that plays a sound effect,
+//   from any part of the game: it reaches the service of the running root
+//   (made on first use) and plays the effect once. Without a root there is
+//   no service: the request is dropped.
 // - A key missing from its table is an error of the content: the request is
 //   logged, then an error names the key and nothing plays. A key whose file
 //   does not load plays nothing (the clip loader warns).
@@ -46,15 +51,11 @@ class UIAudioManager : public Manager<UIAudioManager> {
   // A literal key must not turn into the flag overload.
   void PlayMusic(const char* audio_name) { PlayMusic(std::string_view(audio_name)); }
   void PlayMusic(bool state);
-  void PlaySound(std::string_view audio_name);
+  static void PlaySound(std::string_view audio_name);
   void StopAllSounds();
 
   // The clip of a key: "Audios/<folder>/<file>" (ResourceManager's LoadAudio).
   static std::shared_ptr<engine::AudioClip> LoadAudio(std::string_view folder, std::string_view name);
-
-  // Makes start-up initialise this service and routes the shell's sound
-  // requests and sound switch to it.
-  static void InstallStartupStep();
 
   // [SECTION] Inspection
   UIAudio_Music* Music() { return m_music.get(); }
@@ -63,6 +64,8 @@ class UIAudioManager : public Manager<UIAudioManager> {
   std::shared_ptr<engine::AudioMixerGroup> Group(Enum_AudioMixerGroup group) const;
 
  private:
+  void PlayEffect(std::string_view audio_name);
+
   bool isActive = true;
   std::shared_ptr<engine::AudioMixer> m_audioMixer;
   std::map<Enum_AudioMixerGroup, std::shared_ptr<engine::AudioMixerGroup>> m_audioMixerGroups;

@@ -10,13 +10,11 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Particles.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/ui/Palette.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr Color kInk = Color::FromRGB(0x2B3A55);
-constexpr Color kInkSoft = Color::FromRGB(0x44577A);
 
 // A child anchored at the top centre, its pivot there, y measured downwards.
 View* TopCentre(View* parent, const char* name, Vec2 size, float fromTop) {
@@ -45,7 +43,7 @@ DemoScreen* DemoScreen::Populate(View* root) {
   View* bg = root->CreateChild("Background");
   bg->Rect().Stretch();
   Image* bgImage = Picture(bg, "Textures/Backgrounds/start");
-  if (!bgImage->sprite) bgImage->color = Color::FromRGB(0xFFF8EC);
+  if (!bgImage->sprite) bgImage->color = Palette::Paper;
 
   View* panel = TopCentre(root, "Panel", {960, 1100}, 180);
   Image* panelImage = Picture(panel, "Textures/UI/panel");
@@ -56,13 +54,13 @@ DemoScreen* DemoScreen::Populate(View* root) {
   Label* headingLabel = heading->AddComponent<Label>("高考倒计时 100 天");
   headingLabel->fontSize = 88;
   headingLabel->bold = true;
-  headingLabel->color = kInk;
+  headingLabel->color = Palette::Ink;
   headingLabel->alignment = TextAlign::MiddleCenter;
 
   View* rich = TopCentre(panel, "RichLine", {880, 110}, 230);
   RichLabel* richLabel = rich->AddComponent<RichLabel>();
   richLabel->fontSize = 56;
-  richLabel->color = kInkSoft;
+  richLabel->color = Palette::InkSoft;
   richLabel->alignment = TextAlign::MiddleCenter;
   richLabel->SetText(
       "<sprite=\"ResIconSpriteAsset\" name=\"chinese\">语文 "
@@ -78,7 +76,7 @@ DemoScreen* DemoScreen::Populate(View* root) {
   buttonImage->sprite = Assets::Sprite("Textures/UI/button_primary");
   buttonImage->type = ImageType::Sliced;
   buttonImage->border = {60, 54, 60, 40};
-  if (!buttonImage->sprite) buttonImage->color = Color::FromRGB(0xFF8A4C);
+  if (!buttonImage->sprite) buttonImage->color = Palette::Sunrise;
   View* caption = button->CreateChild("Text");
   caption->Rect().Stretch();
   caption->Rect().anchoredPosition = {0, 7};  // above the button's lip

@@ -9,7 +9,7 @@
 #include "examyear/game/Controller_Game.h"
 #include "examyear/modes/Panel_Res.h"
 #include "examyear/modes/Panel_Score.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 using engine::View;
 

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/run/GameData.h"
 #include "examyear/shell/Project.h"
 #include "examyear/modes/Prop_AwardsParent.h"
@@ -13,7 +14,7 @@
 #include "examyear/run/GameMethod.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/WaitObject.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 namespace {
 // Node ends whose wait is running, over every mode: the cover comes down
@@ -79,7 +80,7 @@ void ModeBase::OnPickEffect(int index, std::function<void()> action) {
     card->Vanish();
   }
   WaitObject::ForTime(PICK_WAIT, std::move(action)).StartOn(this);
-  ShellAudio::PlaySound("GetCard");
+  UIAudioManager::PlaySound("GetCard");
 }
 
 void ModeBase::NextTimeNode() { GameMethod::NextTimeNode(true); }

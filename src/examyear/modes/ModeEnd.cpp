@@ -8,6 +8,8 @@
 #include "examyear/run/GameData.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/modes/ModeLayout.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 namespace {
 std::function<void()>& ExamReadyHandler() {
@@ -36,7 +38,7 @@ void ModeEnd::Refresh() {
     stop();
   else
     UIAudioManager::s()->PlayMusic(false);
-  ShellAudio::PlaySound("End");
+  UIAudioManager::PlaySound("End");
   OpenExamReady();
 }
 
@@ -60,7 +62,8 @@ ModeEnd* ModeEnd::Create(engine::View* parent) {
   engine::View* picture = ShellKit::Place(content, "Picture", {0.5f, 1}, {420, 420}, {0, -90});
   ShellKit::AddImage(picture, "Textures/TimeNodes/exam_final")->preserveAspect = true;
   engine::View* line = ShellKit::Place(content, "Line", {0.5f, 0}, {660, 200}, {0, 120});
-  engine::Label* text = ShellKit::AddLabel(line, "", 40, ShellKit::InkSoft, engine::TextAlign::MiddleCenter);
+  engine::Label* text =
+      ShellKit::AddLabel(line, "", TypeScale::Body, Palette::InkSoft, engine::TextAlign::MiddleCenter);
   text->wrap = true;
   if (const Data_Mode* data = GameData::GetData<Data_Mode>().Dict.find(mode->m_modeName)) text->SetText(data->caption);
   mode->ref_content = content;

@@ -1,52 +1,18 @@
 #include "examyear/modes/ModeLayout.h"
 
-#include "engine/time/Time.h"
-
-#include <algorithm>
-
 #include "engine/scene/View.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "examyear/run/GameData.h"
+#include "examyear/modes/CardCellFit.h"
 #include "examyear/modes/ModeBase.h"
 #include "examyear/modes/Prop_Card.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Vec2;
-using engine::Vec3;
 using engine::View;
-
-void CardCellFit::Fit() {
-  View* v = GetView();
-  if (!v) return;
-  Vec2 size = v->Size();
-  Apply(size);
-}
-
-void CardCellFit::LateUpdate() {
-  // The cells of a table are siblings: their parent's size is worked out
-  // once a frame for all of them (nothing in the late walk resizes a table),
-  // and again after any change to the tree.
-  static const View* s_parent = nullptr;
-  static uint64_t s_frame = 0, s_structure = 0;
-  static Vec2 s_parentSize;
-  View* v = GetView();
-  if (!v) return;
-  if (v->Parent() != s_parent || engine::Time::FrameCount() != s_frame || View::StructureVersion() != s_structure) {
-    s_parent = v->Parent();
-    s_frame = engine::Time::FrameCount();
-    s_structure = View::StructureVersion();
-    s_parentSize = v->ParentRect().Size();
-  }
-  Apply(v->Rect().SizeIn(s_parentSize));
-}
-
-void CardCellFit::Apply(Vec2 size) {
-  View* v = GetView();
-  if (size.x <= 0 || size.y <= 0) return;
-  float s = std::min({size.x / nativeSize.x, size.y / nativeSize.y, maxScale});
-  for (auto& child : v->Children()) child->Rect().localScale = Vec3{s, s, 1};
-}
 
 namespace ModeLayout {
 
@@ -57,7 +23,8 @@ View* BuildFrame(View* parent, ModeBase* mode, const std::string& viewName, int 
   root->AddComponent<engine::OpacityGroup>()->alpha = 0;
 
   View* title = ShellKit::Place(root, "Title", {0.5f, 1}, {1000, TITLE_HEIGHT}, {0, 0});
-  engine::Label* caption = ShellKit::AddLabel(title, "", 30, ShellKit::InkSoft, engine::TextAlign::MiddleCenter);
+  engine::Label* caption =
+      ShellKit::AddLabel(title, "", TypeScale::Caption, Palette::InkSoft, engine::TextAlign::MiddleCenter);
   caption->wrap = false;
   if (const Data_Mode* data = GameData::GetData<Data_Mode>().Dict.find(mode->m_modeName))
     caption->SetText(data->name + "  ·  " + data->caption);

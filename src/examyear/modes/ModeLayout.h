@@ -13,28 +13,9 @@
 #include <string>
 
 #include "engine/math/Math.h"
-#include "engine/scene/Component.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 class ModeBase;
-
-// Scales its view's children so that a content of `nativeSize` fits the
-// view's own rectangle (keeping the aspect), every frame: the card grid
-// follows whatever size the game screen gives the mode panel.
-class CardCellFit : public engine::Component {
- public:
-  engine::Vec2 nativeSize{310, 430};
-  float maxScale = 1.0f;
-  void Fit();
-
- protected:
-  void Start() override { Fit(); }
-  void LateUpdate() override;
-
- private:
-  // Scales the children to a cell of this size.
-  void Apply(engine::Vec2 size);
-};
 
 namespace ModeLayout {
 inline constexpr float TITLE_HEIGHT = 56;

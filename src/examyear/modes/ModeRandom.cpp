@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "examyear/audio/UIAudioManager.h"
+#include "examyear/modes/CardCellFit.h"
 #include "examyear/modes/ModeLayout.h"
 #include "examyear/game/Controller_Game.h"
 #include "examyear/shell/WindowDirector.h"
@@ -96,7 +98,7 @@ void ModeRandom::ButtonRoll() {
                  });
                });
   current_direction = rand;
-  ShellAudio::PlaySound("Roulette");
+  UIAudioManager::PlaySound("Roulette");
 }
 
 void ModeRandom::AdReroll() {

@@ -3,7 +3,7 @@
 #include "engine/log/Log.h"
 #include "examyear/run/GameData.h"
 #include "examyear/modes/Prop_Res.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 using engine::View;
 

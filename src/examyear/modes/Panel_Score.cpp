@@ -7,10 +7,13 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/run/GameData.h"
 #include "examyear/run/BuffScore.h"
 #include "examyear/modes/Prop_ScoreNumAnim.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Label;
 using engine::TextAlign;
@@ -33,7 +36,7 @@ int32_t ShownNumber(const Label* label) {
 Label* Digit(View* board, const char* name, float x) {
   View* well = ShellKit::Place(board, name, {0.5f, 0.5f}, kDigitCell, {x, 0});
   ShellKit::AddColor(well, kDigitWell, false);
-  Label* digit = ShellKit::AddLabel(well, "0", 108, ShellKit::Paper, TextAlign::MiddleCenter, true);
+  Label* digit = ShellKit::AddLabel(well, "0", 108, Palette::Paper, TextAlign::MiddleCenter, true);
   digit->wrap = false;
   return digit;
 }
@@ -49,15 +52,15 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
   panel->ref_totalScoreOne = Digit(board, "One", 39);
 
   View* caption = ShellKit::Place(board, "Caption", {0.5f, 0.5f}, {140, 50}, {170, 40});
-  ShellKit::AddLabel(caption, "高考分", 32, ShellKit::Gold, TextAlign::MiddleCenter, true);
+  ShellKit::AddLabel(caption, "高考分", TypeScale::Label, Palette::Gold, TextAlign::MiddleCenter, true);
 
   // The attached score: a gold pill under the caption.
   View* bar = ShellKit::Place(board, "AttachBar", {0.5f, 0.5f}, {136, 54}, {170, -34});
-  ShellKit::AddSliced(bar, "Textures/UI/button_primary", 60, 40, 60, 54)->color = ShellKit::Gold;
+  ShellKit::AddSliced(bar, "Textures/UI/button_primary", 60, 40, 60, 54)->color = Palette::Gold;
   View* barCaption = ShellKit::Place(bar, "Caption", {0, 0.5f}, {52, 40}, {10, 4});
-  ShellKit::AddLabel(barCaption, "附加", 22, ShellKit::Ink, TextAlign::MiddleLeft, true)->wrap = false;
+  ShellKit::AddLabel(barCaption, "附加", 22, Palette::Ink, TextAlign::MiddleLeft, true)->wrap = false;
   View* barValue = ShellKit::Place(bar, "Value", {1, 0.5f}, {70, 40}, {-10, 4});
-  Label* attached = ShellKit::AddLabel(barValue, "0", 28, ShellKit::Ink, TextAlign::MiddleRight, true);
+  Label* attached = ShellKit::AddLabel(barValue, "0", TypeScale::Small, Palette::Ink, TextAlign::MiddleRight, true);
   attached->wrap = false;
   panel->ref_attachBar = bar;
   panel->ref_attachedScore = attached;
@@ -67,7 +70,7 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
   ShellKit::AddSliced(max, "Textures/UI/button_primary", 60, 40, 60, 54);
   View* maxText = ShellKit::Stretch(max, "Text");
   maxText->Rect().anchoredPosition = {0, 4};
-  ShellKit::AddLabel(maxText, "满分", 28, ShellKit::White, TextAlign::MiddleCenter, true)->wrap = false;
+  ShellKit::AddLabel(maxText, "满分", TypeScale::Small, Palette::White, TextAlign::MiddleCenter, true)->wrap = false;
   panel->ref_maxScore = max;
 
   // The change floats in at the board's right, outside it.
@@ -75,7 +78,7 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
   Label* incLabel = ShellKit::AddLabel(inc, "", 52, kChangeColor, TextAlign::MiddleCenter, true);
   incLabel->wrap = false;
   incLabel->effect = Label::Effect::Outline;
-  incLabel->effectColor = engine::Color::FromRGB(0x2B3A55, 0.8f);
+  incLabel->effectColor = Palette::WithAlpha(Palette::Ink, 0.8f);
   incLabel->effectDistance = {3, -3};
   panel->ref_increasing = incLabel;
   panel->m_increasingAnchor = inc->Rect().anchoredPosition;
@@ -155,7 +158,7 @@ void Panel_Score::AlterScore(Label* text_reference, int32_t target_num) {
   if (!text_reference) return;
   int32_t current = ShownNumber(text_reference);
   if (current == target_num) return;
-  ShellAudio::PlaySound("ChangeScore");
+  UIAudioManager::PlaySound("ChangeScore");
   engine::Handle<Label> target = text_reference;
   auto flip = [target, current, target_num] {
     if (Label* l = target.Get()) Prop_ScoreNumAnim::Create(l)->SetData(current, target_num, l);

@@ -9,7 +9,9 @@
 #include "examyear/run/IntMath.h"
 #include "examyear/shell/ErrandUtil.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Label;
 using engine::TextAlign;
@@ -25,31 +27,34 @@ Panel_Task* Panel_Task::Create(View* parent, engine::Vec2 anchor, engine::Vec2 s
   // Left: what the task is; right: the progress and the award. The note's
   // text area starts at x 70, under the tape strip's 44 units.
   View* tag = ShellKit::Place(body, "Tag", {0, 0.5f}, {150, 44}, {70, 34});
-  ShellKit::AddLabel(tag, "当前任务", 30, ShellKit::InkSoft, TextAlign::MiddleLeft, true)->wrap = false;
+  ShellKit::AddLabel(tag, "当前任务", TypeScale::Caption, Palette::InkSoft, TextAlign::MiddleLeft, true)->wrap = false;
   View* title = ShellKit::Place(body, "Title", {0, 0.5f}, {300, 60}, {70, -22});
-  Label* titleLabel = ShellKit::AddLabel(title, "", 42, ShellKit::Ink, TextAlign::MiddleLeft, true);
+  Label* titleLabel = ShellKit::AddLabel(title, "", 42, Palette::Ink, TextAlign::MiddleLeft, true);
   titleLabel->wrap = false;
   titleLabel->truncate = true;
   panel->ref_titleText = titleLabel;
 
   View* icon = ShellKit::Place(body, "CondRes", {0.5f, 0.5f}, {90, 90}, {-20, -8});
   auto* rich = icon->AddComponent<engine::RichLabel>();
-  rich->fontSize = 60;
+  rich->fontSize = TypeScale::Heading;
   rich->spriteScale = 1.3f;
   rich->alignment = TextAlign::MiddleCenter;
   rich->wrap = false;
   panel->ref_condResRich = rich;
   View* prog = ShellKit::Place(body, "CondProg", {0.5f, 0.5f}, {150, 70}, {100, -8});
-  Label* progLabel = ShellKit::AddLabel(prog, "", 48, ShellKit::Ink, TextAlign::MiddleLeft, true);
+  Label* progLabel = ShellKit::AddLabel(prog, "", TypeScale::Figure, Palette::Ink, TextAlign::MiddleLeft, true);
   progLabel->wrap = false;
   panel->ref_condProgText = progLabel;
 
   View* award = ShellKit::Place(body, "Award", {1, 0.5f}, {200, 110}, {-40, -8});
-  ShellKit::AddSliced(award, "Textures/UI/button_primary", 60, 40, 60, 54)->color = ShellKit::Gold;
+  ShellKit::AddSliced(award, "Textures/UI/button_primary", 60, 40, 60, 54)->color = Palette::Gold;
   View* awardCaption = ShellKit::Place(award, "Caption", {0.5f, 1}, {180, 36}, {0, -10});
-  ShellKit::AddLabel(awardCaption, "奖励分", 26, ShellKit::Ink, TextAlign::MiddleCenter, true)->wrap = false;
+  Label* awardCaptionLabel =
+      ShellKit::AddLabel(awardCaption, "奖励分", TypeScale::Tiny, Palette::Ink, TextAlign::MiddleCenter, true);
+  awardCaptionLabel->wrap = false;
   View* awardValue = ShellKit::Place(award, "Value", {0.5f, 0}, {180, 56}, {0, 18});
-  Label* awardLabel = ShellKit::AddLabel(awardValue, "", 44, ShellKit::Ink, TextAlign::MiddleCenter, true);
+  Label* awardLabel =
+      ShellKit::AddLabel(awardValue, "", TypeScale::Button, Palette::Ink, TextAlign::MiddleCenter, true);
   awardLabel->wrap = false;
   panel->ref_awardText = awardLabel;
   return panel;

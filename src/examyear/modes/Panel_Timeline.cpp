@@ -7,7 +7,9 @@
 #include "examyear/run/GameMethod.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::View;
 
@@ -16,7 +18,8 @@ Panel_Timeline* Panel_Timeline::Create(View* parent, engine::Vec2 anchor, engine
   ShellKit::AddSliced(strip, "Textures/UI/inform_bar", 56, 30, 36, 36);
   auto* panel = strip->AddComponent<Panel_Timeline>();
   View* caption = ShellKit::Place(strip, "Label", {0, 0.5f}, {120, 60}, {54, 0});
-  engine::Label* label = ShellKit::AddLabel(caption, "高三", 34, ShellKit::Ink, engine::TextAlign::MiddleLeft, true);
+  engine::Label* label =
+      ShellKit::AddLabel(caption, "高三", TypeScale::Hint, Palette::Ink, engine::TextAlign::MiddleLeft, true);
   label->wrap = false;
   panel->ref_label = label;
   // The markers' row fills the strip right of the caption.

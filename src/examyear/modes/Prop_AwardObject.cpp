@@ -6,7 +6,10 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/audio/UIAudioManager.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Tweens;
 using engine::Vec3;
@@ -46,7 +49,7 @@ void Prop_AwardObject::SetData(Vec3 position, View* target, const std::string& a
     m_sequence->Insert(1.3f, Tweens::Scale(target, Vec3{1, 1, 1}, 0.1f));
   }
   m_sequence->Insert(1.0f, Tweens::Scale(self, 0.0f, 0.2f));
-  m_sequence->InsertCallback(1.2f, [] { ShellAudio::PlaySound("GetRes"); });
+  m_sequence->InsertCallback(1.2f, [] { UIAudioManager::PlaySound("GetRes"); });
   m_sequence->InsertCallback(LIFE_TIME, [selfHandle] {
     if (View* s = selfHandle.Get()) View::Destroy(s);
   });
@@ -63,7 +66,8 @@ Prop_AwardObject* Prop_AwardObject::Create(View* parent) {
   View* icon = ShellKit::Place(root, "Icon", {0.5f, 0.5f}, {112, 112});
   award->ref_richImage = ShellKit::AddImage(icon, "Textures/UI/particle_star");
   View* score = ShellKit::Place(root, "Score", {0.5f, 0}, {200, 56}, {0, -40});
-  award->ref_scoreText = ShellKit::AddLabel(score, "", 40, ShellKit::Gold, engine::TextAlign::MiddleCenter, true);
+  award->ref_scoreText =
+      ShellKit::AddLabel(score, "", TypeScale::Body, Palette::Gold, engine::TextAlign::MiddleCenter, true);
   score->SetActive(false);
   return award;
 }

@@ -11,6 +11,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/ui/Palette.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/DataRecords.h"
 #include "examyear/run/GameMethod.h"
@@ -26,9 +27,6 @@ using engine::Vec3;
 using engine::View;
 
 namespace {
-
-constexpr Color kInk = Color::FromRGB(0x2B3A55);
-constexpr Color kInkSoft = Color::FromRGB(0x44577A);
 
 // A child placed by its top-left corner in the card's 300 x 420 picture
 // space (y down, as the art is drawn).
@@ -57,7 +55,7 @@ Image* AddPicture(View* v, const char* texture) {
 RichLabel* AddCaption(View* v) {
   RichLabel* label = v->AddComponent<RichLabel>();
   label->fontSize = 36;
-  label->color = kInk;
+  label->color = Palette::Ink;
   label->alignment = TextAlign::MiddleCenter;
   label->lineSpacing = 1.15f;
   label->defaultSpriteSet = "ResIconSpriteAsset";
@@ -114,7 +112,7 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   Label* resName = PlaceInCard(res, "Name", 30, 268, 240, 32)->AddComponent<Label>();
   resName->fontSize = 24;
   resName->bold = true;
-  resName->color = kInkSoft;
+  resName->color = Palette::InkSoft;
   resName->alignment = TextAlign::MiddleCenter;
   resName->wrap = false;
   card->ref_resName = resName;
@@ -134,7 +132,7 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   View* testId = PlaceInCard(body, "TestId", 20, 386, 260, 26);
   Label* id = testId->AddComponent<Label>();
   id->fontSize = 18;
-  id->color = kInkSoft;
+  id->color = Palette::InkSoft;
   id->alignment = TextAlign::MiddleCenter;
   testId->SetActive(false);
   card->test_id = id;

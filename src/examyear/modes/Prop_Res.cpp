@@ -3,7 +3,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
 #include "examyear/run/GameMethod.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::TextAlign;
 using engine::View;
@@ -16,7 +18,7 @@ Prop_Res* Prop_Res::Create(View* parent) {
   // The icon well is centred 46 below the cell's top, 68 across.
   View* icon = ShellKit::Place(cell, "Icon", {0.5f, 1}, {100, 68}, {0, -12});
   auto* rich = icon->AddComponent<engine::RichLabel>();
-  rich->fontSize = 48;
+  rich->fontSize = TypeScale::Figure;
   rich->spriteScale = 1.35f;
   rich->alignment = TextAlign::MiddleCenter;
   rich->wrap = false;
@@ -24,7 +26,7 @@ Prop_Res* Prop_Res::Create(View* parent) {
 
   // The count pill: x 12, y 88, 86 x 28 in the art.
   View* count = ShellKit::Place(cell, "Count", {0.5f, 0}, {86, 28}, {0, 14});
-  engine::Label* label = ShellKit::AddLabel(count, "0", 26, ShellKit::Ink, TextAlign::MiddleCenter, true);
+  engine::Label* label = ShellKit::AddLabel(count, "0", TypeScale::Tiny, Palette::Ink, TextAlign::MiddleCenter, true);
   label->wrap = false;
   prop->ref_count = label;
   return prop;

@@ -7,20 +7,21 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 
 using engine::Label;
 using engine::TextAlign;
 using engine::View;
 
 namespace {
-// The flap's plates: a lighter blackboard than the panel, so the turn reads.
-constexpr engine::Color kPlate = engine::Color::FromRGB(0x3E7C6A);
+// The flap's plates: a lighter blackboard than the panel (Board Light, and
+// the flap lighter still), so the turn reads.
 constexpr engine::Color kFlap = engine::Color::FromRGB(0x46897A);
 
 Label* DigitLabel(View* plate, const char* name, float fontSize) {
   View* v = ShellKit::Stretch(plate, name);
-  Label* l = ShellKit::AddLabel(v, "", fontSize, ShellKit::Paper, TextAlign::MiddleCenter, true);
+  Label* l = ShellKit::AddLabel(v, "", fontSize, Palette::Paper, TextAlign::MiddleCenter, true);
   l->wrap = false;
   return l;
 }
@@ -42,7 +43,7 @@ Prop_ScoreNumAnim* Prop_ScoreNumAnim::Create(Label* digitLabel) {
   const float size = digitLabel->fontSize;
 
   View* upper = ShellKit::Stretch(cover, "Upper");
-  ShellKit::AddColor(upper, kPlate, false);
+  ShellKit::AddColor(upper, Palette::BoardLight, false);
   flip->ref_upper = upper;
   flip->ref_oldUpperText = DigitLabel(upper, "OldText", size);
   flip->ref_upperText = DigitLabel(upper, "Text", size);

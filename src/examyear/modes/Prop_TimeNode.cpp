@@ -2,7 +2,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Image.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 
 using engine::Color;
 using engine::View;
@@ -11,7 +12,7 @@ namespace {
 constexpr float kTrackHeight = 10;
 constexpr Color kSelected = Color::White();
 constexpr Color kUnselected{0.5f, 0.5f, 0.5f, 1};
-constexpr Color kTrack = ShellKit::Gold;
+constexpr Color kTrack = Palette::Gold;
 
 View* Track(View* cell, const char* name, engine::Vec2 anchor, float width) {
   View* v = ShellKit::Place(cell, name, anchor, {width, kTrackHeight});
@@ -54,7 +55,7 @@ void Prop_TimeNode::SetSelecet(bool selected) {
   if (engine::Image* icon = ref_icon.Get()) icon->color = c;
   for (auto& shape : tex_shapes)
     if (View* v = shape.Get())
-      if (auto* img = v->GetComponent<engine::Image>()) img->color = selected ? kTrack : ShellKit::Mist;
+      if (auto* img = v->GetComponent<engine::Image>()) img->color = selected ? kTrack : Palette::Mist;
 }
 
 void Prop_TimeNode::SetIcon(const std::string& icon) {

@@ -4,10 +4,13 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/modes/Prop_Card.h"
 #include "examyear/shell/WaitObject.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 #include "examyear/shell/WindowDirector.h"
 
 using engine::TextAlign;
@@ -50,7 +53,7 @@ void Window_MessageCard::BtnReturn() {
 
 void Window_MessageCard::Open() {
   WindowNormal::Open();
-  ShellAudio::PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
 }
 
 void Window_MessageCard::RegisterLayout() {
@@ -60,7 +63,8 @@ void Window_MessageCard::RegisterLayout() {
     w->m_btnBlank = f.blank;
     w->m_content = f.content;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
-    w->ref_title = ShellKit::AddLabel(title, "抽中了一张卡", 54, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    w->ref_title =
+        ShellKit::AddLabel(title, "抽中了一张卡", TypeScale::Title, Palette::Ink, TextAlign::MiddleCenter, true);
 
     // The card sits on a slowly turning glow inside a gold frame.
     const engine::Vec2 cardPos{0, 40};
@@ -81,7 +85,7 @@ void Window_MessageCard::RegisterLayout() {
     w->ref_card = card;
 
     View* text = ShellKit::Place(f.panel, "Content", {0.5f, 0}, {740, 60}, {0, 214});
-    w->ref_content = ShellKit::AddLabel(text, "收下它，继续前进", 38, ShellKit::InkSoft, TextAlign::MiddleCenter);
+    w->ref_content = ShellKit::AddLabel(text, "收下它，继续前进", 38, Palette::InkSoft, TextAlign::MiddleCenter);
     ShellKit::KitButton ok = ShellKit::AddButton(f.panel, "ButtonOK", ShellKit::ButtonStyle::Primary, {0.5f, 0},
                                                  {420, 130}, {0, 64}, "收下");
     ok.button->onClick.Add(ShellKit::Call(w, &Window_MessageCard::BtnReturn));

@@ -8,11 +8,14 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::View;
 
@@ -39,8 +42,8 @@ Prop_BuffItem* Prop_BuffItem::Create(View* parent) {
   v->Rect().sizeDelta = {0, Window_Piles::LINE_HEIGHT};
   Prop_BuffItem* item = v->AddComponent<Prop_BuffItem>();
   engine::RichLabel* label = ShellKit::Stretch(v, "Text")->AddComponent<engine::RichLabel>();
-  label->fontSize = 32;
-  label->color = ShellKit::Ink;
+  label->fontSize = TypeScale::Label;
+  label->color = Palette::Ink;
   label->alignment = engine::TextAlign::MiddleLeft;
   label->defaultSpriteSet = "ResIconSpriteAsset";
   label->wrap = false;
@@ -56,7 +59,7 @@ void Prop__CardBuff::SetData(const std::string& caption) {
 
 void Window_Piles::Open() {
   WindowNormal::Open();
-  ShellAudio::PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
   if (View* list = ref_buffsParent.Get())
     for (auto& child : list->Children()) View::Destroy(child.get());
   if (View* empty = ref_emptyText.Get()) empty->SetActive(true);
@@ -74,7 +77,7 @@ void Window_Piles::SetData(const std::vector<std::string>& buffList) {
     Prop_BuffItem* item = Prop_BuffItem::Create(list);
     item->GetView()->Rect().sizeDelta.y = height;
     item->GetView()->Rect().anchoredPosition = {0, -y};
-    if (engine::RichLabel* label = item->ref_text.Get()) label->fontSize = std::min(32.0f, height * 0.62f);
+    if (engine::RichLabel* label = item->ref_text.Get()) label->fontSize = std::min(TypeScale::Label, height * 0.62f);
     item->SetData(id);
     y += height;
   }
@@ -99,11 +102,11 @@ void Window_Piles::RegisterLayout() {
     w->m_btnBlank = f.blank;
     w->m_content = f.content;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
-    ShellKit::AddLabel(title, "手中的加分卡", 54, ShellKit::Ink, engine::TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "手中的加分卡", TypeScale::Title, Palette::Ink, engine::TextAlign::MiddleCenter, true);
     View* list = ShellKit::Place(f.panel, "BuffsParent", {0.5f, 1}, {780, LIST_HEIGHT}, {0, -160});
     w->ref_buffsParent = list;
     View* empty = ShellKit::Place(f.panel, "Empty", {0.5f, 0.5f}, {700, 80});
-    ShellKit::AddLabel(empty, "还没有加分卡", 40, ShellKit::Slate, engine::TextAlign::MiddleCenter);
+    ShellKit::AddLabel(empty, "还没有加分卡", TypeScale::Body, Palette::Slate, engine::TextAlign::MiddleCenter);
     w->ref_emptyText = empty;
     ShellKit::KitButton close = ShellKit::AddIconButton(f.panel, "ButtonClose", "Textures/UI/button_close",
                                                         {1, 1}, {96, 96}, {-28, -28});

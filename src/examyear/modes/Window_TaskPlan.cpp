@@ -5,13 +5,16 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/modes/Panel_Task.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/WindowDirector.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 #include "examyear/util/RandomUtil.h"
 
 using engine::Label;
@@ -19,8 +22,6 @@ using engine::TextAlign;
 using engine::View;
 
 namespace {
-constexpr engine::Color kWell = engine::Color::FromRGB(0xFFF1D6);
-
 std::string ReplaceAll(std::string text, std::string_view what, const std::string& with) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
@@ -38,7 +39,7 @@ void Prop_TaskObject::SetTask(const std::string& resID, int resCount, int award)
 void Window_TaskPlan::Open() {
   WindowNormal::Open();
   Refresh();
-  ShellAudio::PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
 }
 
 void Window_TaskPlan::Refresh() {
@@ -95,30 +96,30 @@ void Window_TaskPlan::RegisterLayout() {
     w->m_btnBlank = f.blank;
 
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {700, 80}, {0, -56});
-    ShellKit::AddLabel(title, "选择一个任务", 54, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "选择一个任务", TypeScale::Title, Palette::Ink, TextAlign::MiddleCenter, true);
     View* hint = ShellKit::Place(f.panel, "Hint", {0.5f, 1}, {700, 50}, {0, -136});
-    ShellKit::AddLabel(hint, "完成任务可获得奖励分", 34, ShellKit::InkSoft, TextAlign::MiddleCenter);
+    ShellKit::AddLabel(hint, "完成任务可获得奖励分", TypeScale::Hint, Palette::InkSoft, TextAlign::MiddleCenter);
 
     for (int i = 0; i < 2; ++i) {
       View* well = ShellKit::Place(f.panel, "Task" + std::to_string(i), {0.5f, 1}, {760, 300},
                                    {0, -210 - 330.0f * static_cast<float>(i)});
-      ShellKit::AddSliced(well, "Textures/UI/panel_small", 64, 64, 64, 76)->color = kWell;
+      ShellKit::AddSliced(well, "Textures/UI/panel_small", 64, 64, 64, 76)->color = Palette::Cream;
       auto* offer = well->AddComponent<Prop_TaskObject>();
       View* t = ShellKit::Place(well, "Title", {0, 1}, {440, 60}, {50, -40});
-      Label* tl = ShellKit::AddLabel(t, "", 44, ShellKit::Ink, TextAlign::MiddleLeft, true);
+      Label* tl = ShellKit::AddLabel(t, "", TypeScale::Button, Palette::Ink, TextAlign::MiddleLeft, true);
       tl->wrap = false;
       offer->ref_taskTitle = tl;
       View* c = ShellKit::Place(well, "Content", {0, 1}, {440, 80}, {50, -110});
       auto* rich = c->AddComponent<engine::RichLabel>();
-      rich->fontSize = 44;
-      rich->color = ShellKit::InkSoft;
+      rich->fontSize = TypeScale::Button;
+      rich->color = Palette::InkSoft;
       rich->alignment = TextAlign::MiddleLeft;
       rich->wrap = false;
       offer->ref_taskContent = rich;
       View* a = ShellKit::Place(well, "Award", {0, 0}, {440, 60}, {50, 40});
-      ShellKit::AddLabel(a, "奖励分", 34, ShellKit::InkSoft, TextAlign::MiddleLeft)->wrap = false;
+      ShellKit::AddLabel(a, "奖励分", TypeScale::Hint, Palette::InkSoft, TextAlign::MiddleLeft)->wrap = false;
       View* av = ShellKit::Place(a, "Value", {0, 0.5f}, {200, 60}, {120, 0});
-      Label* al = ShellKit::AddLabel(av, "", 44, engine::Color::FromRGB(0xD9582A), TextAlign::MiddleLeft, true);
+      Label* al = ShellKit::AddLabel(av, "", TypeScale::Button, Palette::SunriseDeep, TextAlign::MiddleLeft, true);
       al->wrap = false;
       offer->ref_taskAward = al;
       ShellKit::KitButton take = ShellKit::AddButton(well, "ButtonTake", ShellKit::ButtonStyle::Primary, {1, 0.5f},

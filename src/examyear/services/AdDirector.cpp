@@ -6,6 +6,9 @@
 #include "examyear/data/Settings.h"
 #include "examyear/services/AdPositionID.h"
 #include "examyear/services/StandInAdProvider.h"
+#include "examyear/shell/OverlayDirector.h"
+#include "examyear/shell/Overlay_Loading.h"
+#include "examyear/shell/Project.h"
 
 namespace {
 AdDirector::ProviderFactory& Factory() {
@@ -21,6 +24,25 @@ std::unique_ptr<IAdProvider> AdDirector::MakeDefaultProvider(AdDirector& directo
   if (name != "standin")
     engine::Log::Error("[AdDirector] unknown ad provider \"" + name + "\" in the settings; the stand-in network is used");
   return std::make_unique<StandInAdProvider>(&director);
+}
+
+// The shell: the project's no-touch cover, the loading overlay and the
+// overlay notices.
+AdDirector::Shell AdDirector::DefaultShell() {
+  Shell shell;
+  shell.noTouch = [](bool state) {
+    if (Project* project = Project::s())
+      project->SetNoTouch(state);
+    else
+      engine::Log::Error("[AdDirector] there is no project for the no-touch cover.");
+  };
+  shell.openLoading = [] { OverlayDirector::s()->Open<Overlay_Loading>(); };
+  // Closed, not destroyed: the next request reuses it.
+  shell.closeLoading = [] {
+    if (OverlayDirector* director = OverlayDirector::Existing()) director->Close<Overlay_Loading>(false);
+  };
+  shell.notice = [](const std::string& text) { OverlayDirector::s()->Log(text); };
+  return shell;
 }
 
 void AdDirector::Awake() {

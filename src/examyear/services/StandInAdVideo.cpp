@@ -10,6 +10,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
+#include "examyear/ui/Palette.h"
 #include "examyear/services/RewardAdInteractionListener.h"
 
 using engine::Color;
@@ -23,12 +24,6 @@ using engine::Vec3;
 using engine::View;
 
 namespace {
-
-constexpr Color INK = Color::FromRGB(0x2B3A55);
-constexpr Color PAPER = Color::FromRGB(0xFFF8EC);
-constexpr Color GOLD = Color::FromRGB(0xFFC857);
-constexpr Color SUNRISE = Color::FromRGB(0xFF8A4C);
-constexpr Color MIST = Color::FromRGB(0xC9D3E3);
 
 constexpr const char* TIPS[] = {
     "每天进步一点点，高考就多一分",
@@ -94,7 +89,7 @@ StandInAdVideo* StandInAdVideo::Build(View* top, float duration, std::shared_ptr
   root->Rect().Stretch();
   // The video covers and swallows every touch below it.
   Image* backdrop = root->AddComponent<Image>();
-  backdrop->color = INK;
+  backdrop->color = Palette::Ink;
   backdrop->raycastTarget = true;
   StandInAdVideo* video = root->AddComponent<StandInAdVideo>();
   video->duration = duration;
@@ -111,7 +106,7 @@ StandInAdVideo* StandInAdVideo::Build(View* top, float duration, std::shared_ptr
   Picture(bg, "Textures/Backgrounds/game");
   View* shade = stage->CreateChild("Shade");
   shade->Rect().Stretch();
-  shade->AddComponent<Image>()->color = Color{INK.r, INK.g, INK.b, 0.35f};
+  shade->AddComponent<Image>()->color = Palette::WithAlpha(Palette::Ink, 0.35f);
   shade->GetComponent<Image>()->raycastTarget = false;
 
   View* glow = Child(stage, "Glow", {0.5f, 0.5f}, {760, 760}, {0, 520});
@@ -119,7 +114,7 @@ StandInAdVideo* StandInAdVideo::Build(View* top, float duration, std::shared_ptr
   View* logo = Child(stage, "Logo", {0.5f, 0.5f}, {420, 420}, {0, 520});
   Picture(logo, "Textures/UI/logo");
   View* title = Child(stage, "Title", {0.5f, 0.5f}, {1000, 90}, {0, 250});
-  Label* titleText = Text(title, "高考这一年", 76, PAPER, TextAlign::MiddleCenter, true);
+  Label* titleText = Text(title, "高考这一年", 76, Palette::Paper, TextAlign::MiddleCenter, true);
   titleText->effect = Label::Effect::Shadow;
   titleText->effectColor = Color{0, 0, 0, 0.45f};
   titleText->effectDistance = {4, -4};
@@ -159,12 +154,12 @@ StandInAdVideo* StandInAdVideo::Build(View* top, float duration, std::shared_ptr
   video->ref_close = close;
 
   View* bar = Child(root, "Progress", {0.5f, 0}, {1000, 16}, {0, 300});
-  bar->AddComponent<Image>()->color = Color{MIST.r, MIST.g, MIST.b, 0.5f};
+  bar->AddComponent<Image>()->color = Palette::WithAlpha(Palette::Mist, 0.5f);
   bar->GetComponent<Image>()->raycastTarget = false;
   View* fill = bar->CreateChild("Fill");
   fill->Rect().Stretch();
   Image* fillImage = fill->AddComponent<Image>();
-  fillImage->color = GOLD;
+  fillImage->color = Palette::Gold;
   fillImage->type = engine::ImageType::Filled;
   fillImage->fillMethod = engine::FillMethod::Horizontal;
   fillImage->fillAmount = 0;

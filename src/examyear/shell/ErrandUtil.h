@@ -1,36 +1,14 @@
 #pragma once
-// Deferred calls of the game. An Errand describes one wait and the action
-// that follows it; nothing happens until it is started on an owner
-// component, from which it runs through the engine's deferred calls:
-// - a time wait of t seconds ends on the first frame at which t seconds of
-//   game time have passed since the start (0 s: the next frame; never at once);
-// - a condition wait checks its condition once per frame from the next frame
-//   on and ends on the first check that returns true;
-// - then the action runs once, and the errand is over.
-// The owner's pending errands are dropped, without running, when the owner is
-// destroyed or its element hidden, or by engine::Deferred::CancelAll(owner).
+// ErrandUtil: makes the game's deferred calls (Errand, which says how they
+// run); start one with .StartOn(owner).
 #include <functional>
 
-#include "engine/time/Deferred.h"
-
-namespace engine {
-class Component;
-}
-
-struct Errand {
-  float seconds = 0;                 // a time wait, when there is no condition
-  std::function<bool()> condition;   // a condition wait
-  std::function<void()> action;
-
-  // Starts the wait on `owner`; returns the deferred call's id (0 when the
-  // owner is missing, which is logged and runs nothing).
-  engine::Deferred::Id StartOn(engine::Component* owner) const;
-};
+#include "examyear/shell/Errand.h"
 
 class ErrandUtil {
  public:
-  // A time wait of `seconds`, then `action`.
+  // A time wait of `seconds` (a negative one counts as 0), then `action`.
   static Errand Wait(float seconds, std::function<void()> action);
-  // A condition wait on `funk`, then `action`.
+  // A condition wait on `funk`, then `action`; an empty condition never holds.
   static Errand Wait(std::function<bool()> funk, std::function<void()> action);
 };

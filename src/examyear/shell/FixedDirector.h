@@ -1,22 +1,19 @@
 #pragma once
 // FixedDirector: the fixed-bar layer (headers, footers, floating bars). One
 // registered instance per bar type (by type name), created on first Open
-// from "Prefabs/Fixeds/" + T::TypeName. Screen navigation closes and
-// clears the layer at every move; the bars touch no dimmer.
-#include <map>
-#include <string>
+// from "Prefabs/Fixeds/" + T::TypeName; bars open by type or by registry
+// name. Screen navigation closes and clears the layer at every move; the
+// bars touch no dimmer.
+#include <string_view>
 
 #include "engine/scene/Object.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/core/Manager.h"
-#include "examyear/shell/Project.h"
 #include "examyear/shell/FixedBase.h"
+#include "examyear/shell/LayerDirector.h"
 
-class FixedDirector : public Manager<FixedDirector> {
+class FixedDirector : public LayerDirector<FixedDirector, FixedBase> {
  public:
-  std::map<std::string, engine::Handle<FixedBase>> Children;
-
-  static FixedDirector* Existing() { return m_instance.Get(); }
+  FixedDirector() : LayerDirector(GamePath::FixedPath, &Project::FixedParent, "FixedDirector.Open") {}
 
   // Find-or-create T, show it, call its Open(), return it (null, logged,
   // when T cannot be created).
@@ -24,11 +21,11 @@ class FixedDirector : public Manager<FixedDirector> {
   T* Open() {
     static_assert(std::is_base_of_v<FixedBase, T>);
     T* bar = FindOrCreate<T>();
-    if (!bar) return nullptr;
-    bar->GetView()->SetActive(true);
-    bar->Open();
+    if (bar) ShowAndOpen(bar);
     return bar;
   }
+  // The same by registry name.
+  FixedBase* Open(std::string_view typeName);
   // Close() on the registered T and returns it; null when not registered.
   template <ElementType T>
   T* Close() {
@@ -36,39 +33,24 @@ class FixedDirector : public Manager<FixedDirector> {
     if (bar) bar->Close();
     return bar;
   }
+  FixedBase* Close(std::string_view typeName);
   // Stops the registered T's animation, destroys and unregisters it.
   template <ElementType T>
   void Dispose() {
-    DisposeByName(TypeNameOf<T>());
+    LayerDirector::Dispose(T::TypeName);
   }
+  using LayerDirector::Dispose;
   // The registered T, or null.
   template <ElementType T>
   T* GetCurrent() const {
-    auto it = Children.find(TypeNameOf<T>());
-    return it == Children.end() ? nullptr : dynamic_cast<T*>(it->second.Get());
+    return Registered<T>();
   }
+  FixedBase* GetCurrent(std::string_view typeName) const { return Registered(typeName); }
 
   // Close() on every shown bar.
-  void CloseAll();
+  using LayerDirector::CloseAll;
   // Hides every shown bar at once.
-  void CloseAllActive();
+  using LayerDirector::CloseAllActive;
   // Destroys every registered bar and empties the registry.
-  void Clear();
-
- private:
-  template <ElementType T>
-  T* FindOrCreate() {
-    std::string name = TypeNameOf<T>();
-    if (auto it = Children.find(name); it != Children.end())
-      if (T* t = dynamic_cast<T*>(it->second.Get()); t && !t->IsDestroyPending()) return t;
-    Project* project = Project::s();
-    T* t = GameBase::CreateElement<T>(GamePath::FixedPath, project ? project->FixedParent() : nullptr,
-                                      "FixedDirector.Open");
-    if (!t) return nullptr;
-    Children[name] = t;
-    t->Init();
-    t->Name = name;
-    return t;
-  }
-  void DisposeByName(const std::string& name);
+  using LayerDirector::Clear;
 };

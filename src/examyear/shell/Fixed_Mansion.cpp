@@ -2,7 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 using engine::View;
 

@@ -12,7 +12,7 @@
 
 #include "engine/render/Texture.h"
 #include "examyear/shell/FixedFooter.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 // A labelled bar button with an optional icon left of its label.
 struct OperationButton {

@@ -69,10 +69,17 @@ class GameBase : public engine::Component {
   // the layer, and the result is null.
   template <class T>
   static T* CreateElement(std::string_view folder, engine::View* layer, std::string_view who) {
-    engine::View* view = InstantiateIn(folder, T::TypeName, layer, who);
+    return CreateElementAs<T>(folder, T::TypeName, layer, who);
+  }
+  // The same by registry name: builds `folder + name` and returns the
+  // component of type K (the element kind, say WindowBase) on its top view;
+  // a layout without one is refused in the same way.
+  template <class K>
+  static K* CreateElementAs(std::string_view folder, std::string_view name, engine::View* layer, std::string_view who) {
+    engine::View* view = InstantiateIn(folder, name, layer, who);
     if (!view) return nullptr;
-    T* element = view->GetComponent<T>();
-    if (!element) DiscardWithoutComponent(view, folder, T::TypeName, who);
+    K* element = view->GetComponent<K>();
+    if (!element) DiscardWithoutComponent(view, folder, name, who);
     return element;
   }
 

@@ -73,7 +73,7 @@ MissionBase* MissionDirector::Replace(const std::string& name, bool darken, cons
   if (!project) return nullptr;
   // Built before the first step, so a screen that cannot be made refuses
   // the move with nothing changed.
-  MissionBase* screen = create(project->MissionParent());
+  MissionBase* screen = create();
   if (!screen) return nullptr;
   screen->GetView()->SetActive(false);
 
@@ -118,12 +118,10 @@ MissionBase* MissionDirector::Push(const std::string& name, bool darken, const C
                                    std::optional<WaitObject> wait) {
   Project* project = RequireProject(darken ? "Call" : "Jump");
   if (!project) return nullptr;
-  MissionBase* reused = nullptr;
-  if (auto it = Children.find(name); it != Children.end())
-    if (MissionBase* m = it->second.Get(); m && !m->IsDestroyPending()) reused = m;
+  MissionBase* reused = FindLive(name);
   MissionBase* created = nullptr;
   if (!reused) {
-    created = create(project->MissionParent());
+    created = create();
     if (!created) return nullptr;
     created->GetView()->SetActive(false);
   }

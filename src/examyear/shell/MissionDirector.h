@@ -13,7 +13,10 @@
 // once, before the transition has finished.
 //
 // - Screens are created from "Prefabs/Missions/" + T::TypeName in the
-//   project's screen layer. A target that cannot be created (no layout, or a
+//   project's screen layer. Every move also takes the target by registry
+//   name (Goto("Mission_Title")), which is how a folder below the screen's
+//   own reaches it; the screen is then the MissionBase component of the
+//   layout's top view. A target that cannot be created (no layout, or a
 //   layout without the screen component) is logged and the move is refused:
 //   nothing changes and the result is null.
 // - Goto and Jumpto destroy, when their wait ends, the screens that were
@@ -25,47 +28,52 @@
 // - MissionDirector is the navigation of the run-state code (INavigation):
 //   Navigation::RefreshCurrent() refreshes the current screen.
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Object.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/run/INavigation.h"
-#include "examyear/core/Manager.h"
-#include "examyear/shell/Project.h"
+#include "examyear/shell/LayerDirector.h"
 #include "examyear/shell/MissionBase.h"
 #include "examyear/shell/WaitObject.h"
 
-class MissionDirector : public Manager<MissionDirector> {
+class MissionDirector : public LayerDirector<MissionDirector, MissionBase> {
  public:
   static constexpr float MISSION_SMOOTH_TIME = 0.4f;
 
-  std::map<std::string, engine::Handle<MissionBase>> Children;
   std::vector<std::string> m_missionKeys;
   engine::Handle<MissionBase> Current;
 
-  // The live service, or null; unlike s() it never creates one.
-  static MissionDirector* Existing() { return m_instance.Get(); }
+  MissionDirector() : LayerDirector(GamePath::MissionPath, &Project::MissionParent, "MissionDirector.Create") {}
 
   // [SECTION] Moves
   template <ElementType T>
   T* Goto() {
     return static_cast<T*>(Replace(TypeNameOf<T>(), true, Creator<T>()));
   }
+  MissionBase* Goto(std::string_view typeName) { return Replace(std::string(typeName), true, Creator(typeName)); }
   template <ElementType T>
   T* Jumpto() {
     return static_cast<T*>(Replace(TypeNameOf<T>(), false, Creator<T>()));
   }
+  MissionBase* Jumpto(std::string_view typeName) { return Replace(std::string(typeName), false, Creator(typeName)); }
   // wait: by default a time wait of 0.4 s.
   template <ElementType T>
   T* Call(std::optional<WaitObject> wait = std::nullopt) {
     return static_cast<T*>(Push(TypeNameOf<T>(), true, Creator<T>(), std::move(wait)));
   }
+  MissionBase* Call(std::string_view typeName, std::optional<WaitObject> wait = std::nullopt) {
+    return Push(std::string(typeName), true, Creator(typeName), std::move(wait));
+  }
   template <ElementType T>
   T* Jump(std::optional<WaitObject> wait = std::nullopt) {
     return static_cast<T*>(Push(TypeNameOf<T>(), false, Creator<T>(), std::move(wait)));
+  }
+  MissionBase* Jump(std::string_view typeName, std::optional<WaitObject> wait = std::nullopt) {
+    return Push(std::string(typeName), false, Creator(typeName), std::move(wait));
   }
   void Return() { Pop(true); }
   void JumpBack() { Pop(false); }
@@ -115,13 +123,14 @@ class MissionDirector : public Manager<MissionDirector> {
   void OnDestroy() override;
 
  private:
-  using CreateFn = std::function<MissionBase*(engine::View* layer)>;
+  // Makes a new, unregistered target in the screen layer (null, logged, when it cannot).
+  using CreateFn = std::function<MissionBase*()>;
   template <ElementType T>
-  static CreateFn Creator() {
-    static_assert(std::is_base_of_v<MissionBase, T>);
-    return [](engine::View* layer) -> MissionBase* {
-      return GameBase::CreateElement<T>(GamePath::MissionPath, layer, "MissionDirector.Create");
-    };
+  CreateFn Creator() {
+    return [this]() -> MissionBase* { return CreateNew<T>(); };
+  }
+  CreateFn Creator(std::string_view typeName) {
+    return [this, name = std::string(typeName)] { return CreateNew(name); };
   }
 
   MissionBase* Replace(const std::string& name, bool darken, const CreateFn& create);

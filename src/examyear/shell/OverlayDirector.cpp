@@ -1,24 +1,12 @@
 #include "examyear/shell/OverlayDirector.h"
 
-#include <vector>
-
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
-#include "engine/tween/Tweens.h"
-#include "engine/widgets/Image.h"
 #include "examyear/shell/Overlay_Log.h"
 
-using engine::Handle;
 using engine::View;
 
 namespace {
-
-std::vector<OverlayBase*> Live(const std::map<std::string, Handle<OverlayBase>>& children) {
-  std::vector<OverlayBase*> out;
-  for (auto& [name, h] : children)
-    if (OverlayBase* o = h.Get(); o && !o->IsDestroyPending()) out.push_back(o);
-  return out;
-}
 
 engine::Image* Dimmer() {
   Project* project = Project::s();
@@ -27,20 +15,17 @@ engine::Image* Dimmer() {
 
 }  // namespace
 
-void OverlayDirector::CloseByName(const std::string& name, bool destroy) {
-  auto it = Children.find(name);
-  if (it == Children.end()) return;
-  OverlayBase* overlay = it->second.Get();
-  if (!overlay || overlay->IsDestroyPending()) {
-    Children.erase(it);
-    return;
-  }
+OverlayBase* OverlayDirector::Open(std::string_view typeName) {
+  OverlayBase* overlay = FindOrCreate(typeName);
+  if (overlay) ShowAndOpen(overlay);
+  return overlay;
+}
+
+void OverlayDirector::Close(std::string_view typeName, bool destroy) {
+  OverlayBase* overlay = TakeLive(typeName);
+  if (!overlay) return;
   overlay->Close();
-  if (destroy) {
-    overlay->Kill();
-    View::Destroy(overlay->GetView());
-    Children.erase(it);
-  }
+  if (destroy) Dispose(typeName);
 }
 
 void OverlayDirector::Log(const std::string& text) {
@@ -67,28 +52,7 @@ void OverlayDirector::Log(const std::string& text) {
 }
 
 void OverlayDirector::DarkenIn(float duration, bool fullblack) {
-  engine::Image* dimmer = Dimmer();
-  if (!dimmer) return;
-  engine::Tweens::Kill(dimmer);
-  engine::Tweens::Fade(dimmer, fullblack ? 1.0f : 0.8f, duration);
+  FadeDimmer(Dimmer(), fullblack ? 1.0f : 0.8f, duration);
 }
 
-void OverlayDirector::DarkenOut(float duration) {
-  engine::Image* dimmer = Dimmer();
-  if (!dimmer) return;
-  engine::Tweens::Kill(dimmer);
-  engine::Tweens::Fade(dimmer, 0, duration);
-}
-
-void OverlayDirector::CloseAll() {
-  for (OverlayBase* o : Live(Children))
-    if (o->GetView()->ActiveSelf()) o->Close();
-}
-
-void OverlayDirector::Clear() {
-  for (OverlayBase* o : Live(Children)) {
-    o->Kill();
-    View::Destroy(o->GetView());
-  }
-  Children.clear();
-}
+void OverlayDirector::DarkenOut(float duration) { FadeDimmer(Dimmer(), 0, duration); }

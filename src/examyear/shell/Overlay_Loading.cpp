@@ -4,8 +4,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/time/Time.h"
+#include "examyear/ui/Palette.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 using engine::View;
 
@@ -23,7 +24,7 @@ void Overlay_Loading::RegisterLayout() {
     auto root = std::make_unique<View>(std::string(TypeName));
     root->Rect().Stretch();
     Overlay_Loading* o = root->AddComponent<Overlay_Loading>();
-    ShellKit::AddColor(root.get(), engine::Color::FromRGB(0x2B3A55, 0.35f), true);
+    ShellKit::AddColor(root.get(), Palette::WithAlpha(Palette::Ink, 0.35f), true);
     View* plate = ShellKit::Place(root.get(), "Plate", {0.5f, 0.5f}, {220, 220});
     ShellKit::AddSliced(plate, "Textures/UI/toast", 56, 50, 56, 56);
     View* spinner = ShellKit::Place(plate, "Spinner", {0.5f, 0.5f}, {128, 128}, {0, 3});

@@ -7,7 +7,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 
 using engine::Ease;
 using engine::Tweens;
@@ -57,7 +59,7 @@ void Overlay_Log::RegisterLayout() {
     ShellKit::AddSliced(bg, "Textures/UI/toast", 56, 50, 56, 56);
     log->ref_background = bg;
     View* text = ShellKit::Place(bg, "Text", {0.5f, 0.5f}, {kMinWidth - 2 * kPadding, kHeight}, {0, 3});
-    engine::Label* label = ShellKit::AddLabel(text, "", 40, ShellKit::White);
+    engine::Label* label = ShellKit::AddLabel(text, "", TypeScale::Body, Palette::White);
     label->wrap = false;
     log->logText = label;
     return root;

@@ -7,7 +7,6 @@
 #include "examyear/data/GamePath.h"
 
 using engine::Ease;
-using engine::TextAlign;
 using engine::Tweens;
 using engine::Vec3;
 using engine::View;
@@ -62,19 +61,15 @@ void Overlay_Message::Close() {
 
 void Overlay_Message::RegisterLayout() {
   engine::Assets::RegisterLayout(std::string(GamePath::OverlayPath) + std::string(TypeName), [] {
-    ShellKit::WindowFrame f = ShellKit::BuildWindowFrame(std::string(TypeName), {860, 620});
-    Overlay_Message* o = f.root->AddComponent<Overlay_Message>();
-    o->m_content = f.content;
-    View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
-    o->ref_title = ShellKit::AddLabel(title, "", 54, ShellKit::Ink, TextAlign::MiddleCenter, true);
-    View* text = ShellKit::Place(f.panel, "Content", {0.5f, 1}, {740, 250}, {0, -150});
-    engine::Label* content = ShellKit::AddLabel(text, "", 40, ShellKit::InkSoft, TextAlign::MiddleCenter);
-    content->lineSpacing = 1.2f;
-    o->ref_content = content;
-    o->ref_buttonNo = ShellKit::AddButton(f.panel, "ButtonNo", ShellKit::ButtonStyle::Secondary, {0.5f, 0},
-                                          {340, 130}, {-190, 64}, "取消");
-    o->ref_buttonYes = ShellKit::AddButton(f.panel, "ButtonYes", ShellKit::ButtonStyle::Primary, {0.5f, 0},
-                                           {340, 130}, {190, 64}, "确定");
-    return std::move(f.root);
+    ShellKit::MessageWindow m = ShellKit::BuildMessageWindow(std::string(TypeName), {860, 620}, {}, "", "",
+                                                             {{"ButtonNo", ShellKit::ButtonStyle::Secondary, "取消"},
+                                                              {"ButtonYes", ShellKit::ButtonStyle::Primary, "确定"}});
+    Overlay_Message* o = m.frame.root->AddComponent<Overlay_Message>();
+    o->m_content = m.frame.content;
+    o->ref_title = m.body.title;
+    o->ref_content = m.body.text;
+    o->ref_buttonNo = m.body.buttons[0];
+    o->ref_buttonYes = m.body.buttons[1];
+    return std::move(m.frame.root);
   });
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "examyear/shell/OverlayBase.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 class Overlay_Message : public OverlayBase {
  public:

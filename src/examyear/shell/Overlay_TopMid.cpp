@@ -5,7 +5,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Label.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
 
 using engine::Tweens;
 using engine::View;
@@ -50,7 +51,7 @@ void Overlay_TopMid::RegisterLayout() {
     ShellKit::AddSliced(plate, "Textures/UI/toast", 56, 50, 56, 56);
     View* num = ShellKit::Stretch(plate, "Num");
     num->Rect().anchoredPosition = {0, 4};
-    engine::Label* label = ShellKit::AddLabel(num, "0", 72, ShellKit::Gold, engine::TextAlign::MiddleCenter, true);
+    engine::Label* label = ShellKit::AddLabel(num, "0", 72, Palette::Gold, engine::TextAlign::MiddleCenter, true);
     label->wrap = false;
     o->ref_num = label;
     return root;

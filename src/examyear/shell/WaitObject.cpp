@@ -4,6 +4,7 @@
 #include "engine/scene/Object.h"
 #include "examyear/shell/Project.h"
 #include "examyear/shell/AnimEvents.h"
+#include "examyear/shell/ErrandUtil.h"
 
 WaitObject::WaitObject(float second) : m_second(second > 0 ? second : 0), m_isTime(true) {}
 

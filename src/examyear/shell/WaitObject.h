@@ -5,7 +5,7 @@
 // on an owner component: WaitObject::For(wait, action).StartOn(this).
 #include <functional>
 
-#include "examyear/shell/ErrandUtil.h"
+#include "examyear/shell/Errand.h"
 
 class AnimEvents;
 class Project;

@@ -1,37 +1,30 @@
 #include "examyear/shell/WindowDirector.h"
 
-#include <vector>
-
 #include "engine/time/Deferred.h"
-#include "engine/tween/Tweens.h"
-#include "engine/widgets/Image.h"
 #include "examyear/shell/ErrandUtil.h"
 #include "examyear/shell/MissionDirector.h"
 
 using engine::Handle;
-using engine::View;
 
-namespace {
-
-// The registered windows that still live (a map walk that tolerates changes).
-std::vector<WindowBase*> Live(const std::map<std::string, Handle<WindowBase>>& children) {
-  std::vector<WindowBase*> out;
-  for (auto& [name, h] : children)
-    if (WindowBase* w = h.Get(); w && !w->IsDestroyPending()) out.push_back(w);
-  return out;
+WindowBase* WindowDirector::Open(std::string_view typeName, std::optional<WaitObject> wait) {
+  WindowBase* window = FindOrCreate(typeName);
+  if (window) OpenWindow(window, wait);
+  return window;
 }
 
-}  // namespace
-
-void WindowDirector::OpenWindow(WindowBase* window, std::optional<float> delay) {
-  window->GetView()->SetActive(true);
-  if (!window->IsTranspaentBg()) DarkenIn(DARKEN_IN_TIME, false);
+void WindowDirector::DropPendingOpen(WindowBase* window) {
   engine::Deferred::Cancel(window->m_pendingOpen);
   window->m_pendingOpen = 0;
-  if (delay) {
+}
+
+void WindowDirector::OpenWindow(WindowBase* window, const std::optional<WaitObject>& wait) {
+  window->GetView()->SetActive(true);
+  if (!window->IsTranspaentBg()) DarkenIn(DARKEN_IN_TIME, false);
+  DropPendingOpen(window);
+  if (wait) {
     // Owned by the window: hiding or destroying it first drops the open.
     Handle<WindowBase> h = window;
-    window->m_pendingOpen = ErrandUtil::Wait(*delay, [h] {
+    window->m_pendingOpen = ErrandUtil::Wait(wait->Sec(), [h] {
                               if (WindowBase* w = h.Get()) {
                                 w->m_pendingOpen = 0;
                                 w->Open();
@@ -43,72 +36,49 @@ void WindowDirector::OpenWindow(WindowBase* window, std::optional<float> delay) 
   Current = window;
 }
 
-void WindowDirector::CloseByName(const std::string& name, bool destroy) {
-  auto it = Children.find(name);
-  if (it == Children.end()) return;
-  WindowBase* window = it->second.Get();
-  if (!window || window->IsDestroyPending()) {
-    Children.erase(it);
-    return;
-  }
+void WindowDirector::Close(std::string_view typeName, bool destroy) {
+  WindowBase* window = TakeLive(typeName);
+  if (!window) return;
   // Before the window's own close, so the closing window still counts.
   DarkenOut(DARKEN_OUT_TIME);
-  engine::Deferred::Cancel(window->m_pendingOpen);
-  window->m_pendingOpen = 0;
+  DropPendingOpen(window);
   window->Close();
-  if (destroy) {
-    window->Kill();
-    View::Destroy(window->GetView());
-    Children.erase(it);
-  }
+  if (destroy) Dispose(typeName);
   if (MissionBase* screen = MissionDirector::CurrentScreen()) screen->WindowCloseCallback();
   Current.Reset();
 }
 
 int WindowDirector::ActiveWindowCount() const {
   int n = 0;
-  for (WindowBase* w : Live(Children)) n += w->windowState ? 1 : 0;
+  for (WindowBase* w : Live()) n += w->windowState ? 1 : 0;
   return n;
 }
 
 void WindowDirector::DarkenIn(float duration, bool fullblack) {
   Project* project = Project::s();
-  engine::Image* dimmer = project ? project->WindowDimmer() : nullptr;
-  if (!dimmer) return;
-  engine::Tweens::Kill(dimmer);
-  engine::Tweens::Fade(dimmer, fullblack ? 1.0f : DIM_ALPHA, duration);
+  FadeDimmer(project ? project->WindowDimmer() : nullptr, fullblack ? 1.0f : DIM_ALPHA, duration);
 }
 
 void WindowDirector::DarkenOut(float duration) {
   if (ActiveWindowCount() >= 2) return;
   Project* project = Project::s();
-  engine::Image* dimmer = project ? project->WindowDimmer() : nullptr;
-  if (!dimmer) return;
-  engine::Tweens::Kill(dimmer);
-  engine::Tweens::Fade(dimmer, 0, duration);
+  FadeDimmer(project ? project->WindowDimmer() : nullptr, 0, duration);
 }
 
 void WindowDirector::CloseAll() {
-  for (WindowBase* w : Live(Children))
-    if (w->GetView()->ActiveSelf()) {
-      engine::Deferred::Cancel(w->m_pendingOpen);
-      w->m_pendingOpen = 0;
-      w->Close();
-    }
+  ForEachShown([](WindowBase* w) {
+    DropPendingOpen(w);
+    w->Close();
+  });
   DarkenOut(DARKEN_OUT_TIME);
 }
 
 void WindowDirector::CloseAllActive() {
-  for (WindowBase* w : Live(Children))
-    if (w->GetView()->ActiveSelf()) w->CloseWithNoTransition();
+  LayerDirector::CloseAllActive();
   DarkenOut(DARKEN_OUT_TIME);
 }
 
 void WindowDirector::Clear() {
-  for (WindowBase* w : Live(Children)) {
-    w->Kill();
-    View::Destroy(w->GetView());
-  }
-  Children.clear();
+  LayerDirector::Clear();
   Current.Reset();
 }

@@ -4,11 +4,8 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 #include "examyear/shell/WindowDirector.h"
-
-using engine::TextAlign;
-using engine::View;
 
 namespace {
 void SetOnlyHandler(engine::Button* button, std::function<void()> handler) {
@@ -33,25 +30,21 @@ void Window_Ensure::BtnReturn() { WindowDirector::s()->Close<Window_Ensure>(fals
 
 void Window_Ensure::RegisterLayout() {
   engine::Assets::RegisterLayout(std::string(GamePath::WindowPath) + std::string(TypeName), [] {
-    ShellKit::WindowFrame f = ShellKit::BuildWindowFrame(std::string(TypeName), {860, 620});
-    Window_Ensure* w = f.root->AddComponent<Window_Ensure>();
-    w->m_btnBlank = f.blank;
-    w->m_content = f.content;
-    View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
-    w->ref_title = ShellKit::AddLabel(title, "", 54, ShellKit::Ink, TextAlign::MiddleCenter, true);
-    View* text = ShellKit::Place(f.panel, "Content", {0.5f, 1}, {740, 250}, {0, -150});
-    engine::Label* content = ShellKit::AddLabel(text, "", 40, ShellKit::InkSoft, TextAlign::MiddleCenter);
-    content->lineSpacing = 1.2f;
-    w->ref_content = content;
-    ShellKit::KitButton no = ShellKit::AddButton(f.panel, "ButtonNo", ShellKit::ButtonStyle::Secondary, {0.5f, 0},
-                                                 {340, 130}, {-190, 64}, "取消");
-    ShellKit::KitButton yes = ShellKit::AddButton(f.panel, "ButtonYes", ShellKit::ButtonStyle::Primary, {0.5f, 0},
-                                                  {340, 130}, {190, 64}, "确定");
+    ShellKit::MessageWindow m = ShellKit::BuildMessageWindow(std::string(TypeName), {860, 620}, {}, "", "",
+                                                             {{"ButtonNo", ShellKit::ButtonStyle::Secondary, "取消"},
+                                                              {"ButtonYes", ShellKit::ButtonStyle::Primary, "确定"}});
+    Window_Ensure* w = m.frame.root->AddComponent<Window_Ensure>();
+    w->m_btnBlank = m.frame.blank;
+    w->m_content = m.frame.content;
+    w->ref_title = m.body.title;
+    w->ref_content = m.body.text;
+    const ShellKit::KitButton& no = m.body.buttons[0];
+    const ShellKit::KitButton& yes = m.body.buttons[1];
     // Until SetData gives them their handlers, both buttons close the window.
     no.button->onClick.Add(ShellKit::Call(w, &Window_Ensure::BtnReturn));
     yes.button->onClick.Add(ShellKit::Call(w, &Window_Ensure::BtnReturn));
     w->ref_buttonYes = yes.button;
     w->ref_buttonNo = no.button;
-    return std::move(f.root);
+    return std::move(m.frame.root);
   });
 }

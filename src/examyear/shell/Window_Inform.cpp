@@ -5,8 +5,11 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
 #include "examyear/shell/WindowDirector.h"
 
 using engine::Ease;
@@ -87,7 +90,7 @@ void Window_Inform::Open() {
   SetLooks(1);
   if (View* blank = m_btnBlank.Get()) blank->SetActive(true);
   WindowNormal::Open();
-  ShellAudio::PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
 }
 
 void Window_Inform::Close() {
@@ -144,7 +147,8 @@ void Window_Inform::RegisterLayout() {
     View* barText = ShellKit::Stretch(bar, "Title");
     barText->Rect().sizeDelta = {-84, 0};
     barText->Rect().anchoredPosition = {18, 0};
-    engine::Label* barTitle = ShellKit::AddLabel(barText, "", 32, ShellKit::Ink, TextAlign::MiddleLeft, true);
+    engine::Label* barTitle =
+        ShellKit::AddLabel(barText, "", TypeScale::Label, Palette::Ink, TextAlign::MiddleLeft, true);
     barTitle->wrap = false;
     barTitle->truncate = true;
     w->ref_barLook = bar;
@@ -155,16 +159,23 @@ void Window_Inform::RegisterLayout() {
     full->AddComponent<OpacityGroup>();
     w->ref_fullLook = full;
     ShellKit::AddSliced(full, "Textures/UI/panel_small", 64, 64, 64, 76);
-    View* title = ShellKit::Place(full, "Title", {0.5f, 1}, {460, 70}, {0, -44});
-    w->ref_title = ShellKit::AddLabel(title, "", 44, ShellKit::Ink, TextAlign::MiddleCenter, true);
-    View* rule = ShellKit::Place(full, "Rule", {0.5f, 1}, {400, 4}, {0, -124});
-    ShellKit::AddColor(rule, ShellKit::Sand, false);
-    View* text = ShellKit::Place(full, "Content", {0.5f, 1}, {428, 224}, {0, -138});
-    engine::Label* body_text = ShellKit::AddLabel(text, "", 28, ShellKit::InkSoft, TextAlign::MiddleCenter);
-    body_text->lineSpacing = 1.05f;
-    w->ref_content = body_text;
-    ShellKit::KitButton ok = ShellKit::AddButton(full, "ButtonOK", ShellKit::ButtonStyle::Primary, {0.5f, 0},
-                                                 {280, 104}, {0, 56}, "确定");
+    ShellKit::MessageStyle style;
+    style.titleSize = {460, 70};
+    style.titleTop = 44;
+    style.titleFont = TypeScale::Button;
+    style.ruleSize = {400, 4};
+    style.ruleTop = 124;
+    style.textSize = {428, 224};
+    style.textTop = 138;
+    style.textFont = TypeScale::Small;
+    style.lineSpacing = 1.05f;
+    style.buttonSize = {280, 104};
+    style.buttonBottom = 56;
+    ShellKit::MessageBody m =
+        ShellKit::BuildMessageBody(full, style, "", "", {{"ButtonOK", ShellKit::ButtonStyle::Primary, "确定"}});
+    w->ref_title = m.title;
+    w->ref_content = m.text;
+    const ShellKit::KitButton& ok = m.buttons[0];
     ok.button->onClick.Add(ShellKit::Call(w, &Window_Inform::OnClickOK));
     w->ref_buttonText = ok.label;
     return root;

@@ -5,10 +5,9 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 #include "examyear/shell/WindowDirector.h"
 
-using engine::TextAlign;
 using engine::View;
 
 Window_Message* Window_Message::SetData(const std::string& title, const std::string& content) {
@@ -39,21 +38,19 @@ void Window_Message::BtnReturn() { WindowDirector::s()->Close<Window_Message>(fa
 
 void Window_Message::RegisterLayout() {
   engine::Assets::RegisterLayout(std::string(GamePath::WindowPath) + std::string(TypeName), [] {
-    ShellKit::WindowFrame f = ShellKit::BuildWindowFrame(std::string(TypeName), {860, 620});
-    Window_Message* w = f.root->AddComponent<Window_Message>();
-    w->m_btnBlank = f.blank;
-    w->m_content = f.content;
-    View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
-    w->ref_title = ShellKit::AddLabel(title, "", 54, ShellKit::Ink, TextAlign::MiddleCenter, true);
-    View* text = ShellKit::Place(f.panel, "Content", {0.5f, 1}, {740, 250}, {0, -150});
-    engine::Label* content = ShellKit::AddLabel(text, "", 40, ShellKit::InkSoft, TextAlign::MiddleCenter);
-    content->lineSpacing = 1.2f;
-    w->ref_content = content;
-    ShellKit::KitButton yes = ShellKit::AddButton(f.panel, "ButtonYes", ShellKit::ButtonStyle::Primary, {0.5f, 0},
-                                                  {420, 130}, {0, 64}, "确定");
+    ShellKit::MessageStyle style;
+    style.buttonSize = {420, 130};
+    ShellKit::MessageWindow m = ShellKit::BuildMessageWindow(std::string(TypeName), {860, 620}, style, "", "",
+                                                             {{"ButtonYes", ShellKit::ButtonStyle::Primary, "确定"}});
+    Window_Message* w = m.frame.root->AddComponent<Window_Message>();
+    w->m_btnBlank = m.frame.blank;
+    w->m_content = m.frame.content;
+    w->ref_title = m.body.title;
+    w->ref_content = m.body.text;
+    const ShellKit::KitButton& yes = m.body.buttons[0];
     yes.button->onClick.Add(ShellKit::Call(w, &Window_Message::BtnReturn));
     w->ref_buttonText = yes.label;
     w->ref_buttonYes = yes.button;
-    return std::move(f.root);
+    return std::move(m.frame.root);
   });
 }

@@ -5,24 +5,18 @@
 #include "engine/platform/Platform.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/data/Settings.h"
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
+#include "examyear/ui/Palette.h"
+#include "examyear/ui/TypeScale.h"
+#include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/WindowDirector.h"
 
 using engine::TextAlign;
 using engine::Vec2;
 using engine::View;
-
-std::function<void()>& Window_Setting::OpenHighScore() {
-  static std::function<void()> open;
-  return open;
-}
-
-std::function<void()>& Window_Setting::ReturnToTitle() {
-  static std::function<void()> go;
-  return go;
-}
 
 void Window_Setting::SetReturnTitle(bool state) {
   if (View* v = ref_returnTitle.Get()) v->SetActive(state);
@@ -32,19 +26,11 @@ void Window_Setting::SetReturnTitle(bool state) {
 
 void Window_Setting::OnCloseWindow() { WindowDirector::s()->Close<Window_Setting>(false); }
 
-void Window_Setting::OnReturnTitle() {
-  if (ReturnToTitle())
-    ReturnToTitle()();
-  else
-    engine::Log::Warning("[Window_Setting.OnReturnTitle] no title screen is installed.");
-}
+// Both targets live above the shell: they are opened by name, and one whose
+// layout is not registered is logged and refused by the director.
+void Window_Setting::OnReturnTitle() { MissionDirector::s()->Goto(TITLE_SCREEN); }
 
-void Window_Setting::OnFuncHighScore() {
-  if (OpenHighScore())
-    OpenHighScore()();
-  else
-    engine::Log::Warning("[Window_Setting.OnFuncHighScore] no record window is installed.");
-}
+void Window_Setting::OnFuncHighScore() { WindowDirector::s()->Open(RECORD_WINDOW); }
 
 void Window_Setting::OnFuncAbout() {
   std::string url = Settings::GetString(STORE_URL_SETTING, "");
@@ -58,8 +44,9 @@ void Window_Setting::OnFuncAbout() {
 }
 
 void Window_Setting::OnFuncSound() {
-  bool old = ShellAudio::Active();
-  ShellAudio::SetActive(!old);
+  UIAudioManager* audio = UIAudioManager::s();
+  bool old = audio->Active();
+  audio->SetActive(!old);
   ShowSound(!old);
 }
 
@@ -73,9 +60,9 @@ void Window_Setting::Open() {
   // The switch may have changed elsewhere (the title's sound button), and a
   // window rebuilt after a screen change starts from its layout: the row
   // shows the switch as it is.
-  ShowSound(ShellAudio::Active());
+  ShowSound(UIAudioManager::s()->Active());
   WindowNormal::Open();
-  ShellAudio::PlaySound("OpenWindow");
+  UIAudioManager::PlaySound("OpenWindow");
 }
 
 void Window_Setting::RegisterLayout() {
@@ -86,7 +73,7 @@ void Window_Setting::RegisterLayout() {
     w->m_content = f.content;
     w->ref_panel = f.panel;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {600, 90}, {0, -60});
-    ShellKit::AddLabel(title, "设置", 60, ShellKit::Ink, TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "设置", TypeScale::Heading, Palette::Ink, TextAlign::MiddleCenter, true);
     ShellKit::KitButton close =
         ShellKit::AddIconButton(f.panel, "ButtonClose", "Textures/UI/button_close", {1, 1}, {96, 96}, {-36, -36});
     close.button->onClick.Add(ShellKit::Call(w, &Window_Setting::OnCloseWindow));

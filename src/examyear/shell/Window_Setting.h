@@ -7,10 +7,11 @@
 // The sound icon and label show the master switch: read when the window
 // opens, updated when its sound button toggles it.
 //
-// The record window and the title screen belong to other modules: they hand
-// their openers in through OpenHighScore() and ReturnToTitle(); until one is
-// set, the button reports it in the debug log and does nothing else.
-#include <functional>
+// The record window and the title screen belong to folders above the shell:
+// "最高纪录" opens RECORD_WINDOW and "返回标题" goes (Goto) to TITLE_SCREEN by
+// their registry names. Until their layouts are registered the directors log
+// the missing layout and refuse, and nothing else happens.
+#include <string_view>
 
 #include "examyear/shell/WindowNormal.h"
 #include "examyear/ui/ChildrenHiding.h"
@@ -26,6 +27,8 @@ class Window_Setting : public WindowNormal {
   static constexpr const char* SOUND_ON_TEXT = "声音开";
   // The setting that holds the store page address of the about button.
   static constexpr std::string_view STORE_URL_SETTING = "store_page_url";
+  static constexpr std::string_view RECORD_WINDOW = "Window_Highscore";
+  static constexpr std::string_view TITLE_SCREEN = "Mission_Title";
 
   static constexpr float PANEL_WIDTH = 860;
   static constexpr float PANEL_HEIGHT = 910;
@@ -48,11 +51,6 @@ class Window_Setting : public WindowNormal {
 
   // The sound icon (child 1 on, 0 off) and label for the switch's state.
   void ShowSound(bool on);
-
-  // Opens the record window over this one.
-  static std::function<void()>& OpenHighScore();
-  // Goes to the title screen and tells the play-time service the player left.
-  static std::function<void()>& ReturnToTitle();
 
   static void RegisterLayout();
 };

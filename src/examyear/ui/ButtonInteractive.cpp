@@ -2,7 +2,6 @@
 
 #include "engine/scene/View.h"
 #include "engine/tween/Tweens.h"
-#include "examyear/core/GameManager.h"
 #include "examyear/audio/UIAudioManager.h"
 
 void ButtonInteractive::OnPointerDown(const engine::PointerEvent& e) {
@@ -10,7 +9,7 @@ void ButtonInteractive::OnPointerDown(const engine::PointerEvent& e) {
   if (!IsInteractable()) return;
   ScaleTo(scaleSize, PRESS_DURATION);
   // Outside the game (no root to carry the service) the button stays silent.
-  if (GameManager::s()) UIAudioManager::s()->PlaySound("Click");
+  UIAudioManager::PlaySound("Click");
 }
 
 void ButtonInteractive::OnPointerUp(const engine::PointerEvent& e) {

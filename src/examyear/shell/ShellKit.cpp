@@ -1,26 +1,11 @@
-#include "examyear/shell/Window_Kit.h"
+#include "examyear/shell/ShellKit.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/log/Log.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "examyear/ui/ButtonInteractive.h"
-#include "examyear/shell/Fixed_Home.h"
-#include "examyear/shell/Fixed_Inventory.h"
-#include "examyear/shell/Fixed_Mansion.h"
-#include "examyear/shell/Fixed_Operation.h"
-#include "examyear/shell/Fixed_OperationSearch.h"
-#include "examyear/shell/Overlay_Loading.h"
-#include "examyear/shell/Overlay_Log.h"
-#include "examyear/shell/Overlay_Message.h"
-#include "examyear/shell/Overlay_TopMid.h"
-#include "examyear/shell/Window_Ensure.h"
-#include "examyear/shell/Window_Inform.h"
-#include "examyear/shell/Window_Message.h"
-#include "examyear/modes/Window_MessageCard.h"
-#include "examyear/shell/Window_Sample.h"
-#include "examyear/shell/Window_Setting.h"
+#include "examyear/ui/Palette.h"
 
 using engine::Color;
 using engine::Image;
@@ -89,7 +74,7 @@ KitButton AddButton(View* parent, std::string name, ButtonStyle style, Vec2 anch
   // The pill has a 14-unit lip at the bottom: the label sits 7 units higher.
   View* caption = Stretch(b.view, "Text");
   caption->Rect().anchoredPosition = {style == ButtonStyle::Ad ? 40.0f : 0.0f, 7};
-  b.label = AddLabel(caption, text, 44, White, engine::TextAlign::MiddleCenter, true);
+  b.label = AddLabel(caption, text, TypeScale::Button, Palette::White, engine::TextAlign::MiddleCenter, true);
   b.label->wrap = false;
   return b;
 }
@@ -118,35 +103,32 @@ WindowFrame BuildWindowFrame(std::string name, Vec2 panelSize, Vec2 panelPositio
   return f;
 }
 
+MessageBody BuildMessageBody(View* panel, const MessageStyle& style, std::string_view title, std::string_view text,
+                             std::initializer_list<MessageButton> buttons) {
+  MessageBody m;
+  View* titleView = Place(panel, "Title", {0.5f, 1}, style.titleSize, {0, -style.titleTop});
+  m.title = AddLabel(titleView, title, style.titleFont, Palette::Ink, engine::TextAlign::MiddleCenter, true);
+  if (style.ruleSize.x > 0)
+    AddColor(Place(panel, "Rule", {0.5f, 1}, style.ruleSize, {0, -style.ruleTop}), Palette::Sand, false);
+  View* textView = Place(panel, "Content", {0.5f, 1}, style.textSize, {0, -style.textTop});
+  m.text = AddLabel(textView, text, style.textFont, Palette::InkSoft, engine::TextAlign::MiddleCenter);
+  m.text->lineSpacing = style.lineSpacing;
+  float x = -0.5f * style.buttonStep * float(buttons.size() - 1);
+  for (const MessageButton& b : buttons) {
+    m.buttons.push_back(
+        AddButton(panel, b.name, b.style, {0.5f, 0}, style.buttonSize, {x, style.buttonBottom}, b.text));
+    x += style.buttonStep;
+  }
+  return m;
+}
+
+MessageWindow BuildMessageWindow(std::string name, Vec2 panelSize, const MessageStyle& style, std::string_view title,
+                                 std::string_view text, std::initializer_list<MessageButton> buttons) {
+  MessageWindow w;
+  w.frame = BuildWindowFrame(std::move(name), panelSize);
+  w.body = BuildMessageBody(w.frame.panel, style, title, text, buttons);
+  return w;
+}
+
 
 }  // namespace ShellKit
-
-namespace ShellAudio {
-namespace {
-bool g_active = true;
-Hooks Defaults() {
-  Hooks h;
-  h.playSound = [](std::string_view key) { engine::Log::Info("[UIAudioManager.PlaySound]= " + std::string(key)); };
-  h.getActive = [] { return g_active; };
-  h.setActive = [](bool a) { g_active = a; };
-  return h;
-}
-Hooks& Storage() {
-  static Hooks hooks = Defaults();
-  return hooks;
-}
-}  // namespace
-
-Hooks& Current() { return Storage(); }
-void ResetHooks() {
-  g_active = true;
-  Storage() = Defaults();
-}
-void PlaySound(std::string_view key) {
-  if (Storage().playSound) Storage().playSound(key);
-}
-bool Active() { return Storage().getActive ? Storage().getActive() : true; }
-void SetActive(bool active) {
-  if (Storage().setActive) Storage().setActive(active);
-}
-}  // namespace ShellAudio

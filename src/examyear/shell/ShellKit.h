@@ -1,20 +1,24 @@
 #pragma once
-// The building blocks of the standard windows, overlays and bars: palette,
+// ShellKit: the building blocks of the standard windows, overlays and bars:
 // placement helpers, panels, labels and buttons drawn from the UI kit in
-// resources/Textures/UI, the sound calls the windows make, and the one call
-// that registers every standard layout.
+// resources/Textures/UI, the window frame, the one builder of message-style
+// windows, and the one call that registers every standard layout. Colours
+// come from Palette, font sizes from TypeScale (examyear/ui/).
 //
 // Layout functions build at the design size (1080 x 1920); an element's top
 // view stretches over its layer. Everything is in design units, y up.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/scene/View.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/TextLayout.h"
+#include "examyear/ui/TypeScale.h"
 
 namespace engine {
 class Button;
@@ -22,17 +26,6 @@ class Label;
 }  // namespace engine
 
 namespace ShellKit {
-
-// [SECTION] Palette (docs/ART.md)
-inline constexpr engine::Color Ink = engine::Color::FromRGB(0x2B3A55);
-inline constexpr engine::Color InkSoft = engine::Color::FromRGB(0x44577A);
-inline constexpr engine::Color Slate = engine::Color::FromRGB(0x8A94A6);
-inline constexpr engine::Color Mist = engine::Color::FromRGB(0xC9D3E3);
-inline constexpr engine::Color Paper = engine::Color::FromRGB(0xFFF8EC);
-inline constexpr engine::Color Sand = engine::Color::FromRGB(0xFFE3B8);
-inline constexpr engine::Color Sunrise = engine::Color::FromRGB(0xFF8A4C);
-inline constexpr engine::Color Gold = engine::Color::FromRGB(0xFFC857);
-inline constexpr engine::Color White = engine::Color::White();
 
 // [SECTION] Placement
 // A child stretched over its parent.
@@ -62,8 +55,8 @@ struct KitButton {
 };
 // A pill button of the kit with a white label (moved up over the pill's lip);
 // it presses in with the standard feedback and click sound (ButtonInteractive).
-KitButton AddButton(engine::View* parent, std::string name, ButtonStyle style, engine::Vec2 anchor,
-                    engine::Vec2 size, engine::Vec2 position, std::string_view text);
+KitButton AddButton(engine::View* parent, std::string name, ButtonStyle style, engine::Vec2 anchor, engine::Vec2 size,
+                    engine::Vec2 position, std::string_view text);
 // A round icon button (the close X, the sound icon, ...), native 96 x 96.
 KitButton AddIconButton(engine::View* parent, std::string name, std::string_view texture, engine::Vec2 anchor,
                         engine::Vec2 size, engine::Vec2 position);
@@ -90,28 +83,48 @@ struct WindowFrame {
 };
 WindowFrame BuildWindowFrame(std::string name, engine::Vec2 panelSize, engine::Vec2 panelPosition = {0, 0});
 
-// [SECTION] Registration
-// Registers the layouts of every standard window, overlay and bar under
-// their resource paths. Safe to call more than once.
-void RegisterStandardElements();
+// [SECTION] Message windows
+// The common body of the message-style windows (Window_Message,
+// Window_Ensure, Window_Inform, Overlay_Message, Window_Sample): a bold Ink
+// title at the top of the panel, optionally a Sand rule under it, an Ink Soft
+// text block, and a row of pill buttons along the bottom, side by side
+// `buttonStep` apart around the centre. Children, in order: Title, Rule,
+// Content, then the buttons under their own names.
+struct MessageStyle {
+  engine::Vec2 titleSize{760, 80};
+  float titleTop = 56;  // from the panel's top edge to the title's top
+  float titleFont = TypeScale::Title;
+  engine::Vec2 ruleSize{0, 0};  // no rule unless set
+  float ruleTop = 0;
+  engine::Vec2 textSize{740, 250};
+  float textTop = 150;
+  float textFont = TypeScale::Body;
+  float lineSpacing = 1.2f;
+  engine::Vec2 buttonSize{340, 130};
+  float buttonBottom = 64;  // from the panel's bottom edge to the buttons' bottom
+  float buttonStep = 380;
+};
+struct MessageButton {
+  std::string name;
+  ButtonStyle style;
+  std::string_view text;
+};
+struct MessageBody {
+  engine::Label* title = nullptr;
+  engine::Label* text = nullptr;
+  std::vector<KitButton> buttons;  // in the order given
+};
+// Builds the body into `panel`.
+MessageBody BuildMessageBody(engine::View* panel, const MessageStyle& style, std::string_view title,
+                             std::string_view text, std::initializer_list<MessageButton> buttons);
+// A message window: the window frame with a panel of `panelSize`, and the
+// message body in its panel.
+struct MessageWindow {
+  WindowFrame frame;
+  MessageBody body;
+};
+MessageWindow BuildMessageWindow(std::string name, engine::Vec2 panelSize, const MessageStyle& style,
+                                 std::string_view title, std::string_view text,
+                                 std::initializer_list<MessageButton> buttons);
 
 }  // namespace ShellKit
-
-// The sounds the windows play and the master sound switch they toggle.
-// Until the audio service is present these go through functions the audio
-// module (or a test) replaces; the defaults write the request to the debug
-// log and keep the switch in memory.
-namespace ShellAudio {
-struct Hooks {
-  std::function<void(std::string_view key)> playSound;
-  std::function<bool()> getActive;
-  std::function<void(bool)> setActive;
-};
-// The functions in use; assign to replace them.
-Hooks& Current();
-// Restores the defaults (tests).
-void ResetHooks();
-void PlaySound(std::string_view key);
-bool Active();
-void SetActive(bool active);
-}  // namespace ShellAudio

@@ -1,8 +1,9 @@
 // Every card text and node notice of the shipped content, laid out by the
 // real views at 1080 x 1920: no text takes more lines than its box holds or
 // runs past its width, no number is cut from its unit, and no paragraph of
-// a notice ends in a single character. Writes a sheet of all cards and a
-// screenshot of every notice.
+// a notice ends in a single character; each buff's line in the pile window
+// fits its row. Writes a sheet of all cards, a screenshot of every notice
+// and pages of the pile window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/widgets/RichLabel.h"
 #include "engine/widgets/TextLayout.h"
 #include "examyear/modes/Prop_Card.h"
+#include "examyear/modes/Window_Piles.h"
 #include "examyear/shell/Window_Inform.h"
 #include "game_panels_world.h"
 
@@ -129,5 +131,32 @@ TEST(GameContentLook, EveryNodeNoticeFitsAndEndsWell) {
     EXPECT_FALSE(w.h.Screenshot("content_notice_" + id).empty());
     WindowDirector::s()->Close<Window_Inform>(false);
     w.h.Advance(Window_Inform::SHRINK_TIME + Window_Inform::NAIL_PAUSE + Window_Inform::SLIDE_TIME + 0.1f);
+  }
+}
+
+TEST(GameContentLook, EveryBuffLineFitsThePileWindow) {
+  GamePanelsWorld w;
+  ASSERT_NE(w.root, nullptr);
+  std::vector<std::string> buffs;
+  for (auto& [id, b] : GameData::GetData<Data_Buff>().Dict) buffs.push_back(id);
+  // Fifteen lines a page: the window's largest type.
+  constexpr size_t kPage = 15;
+  for (size_t first = 0, page = 1; first < buffs.size(); first += kPage, ++page) {
+    std::vector<std::string> list(buffs.begin() + static_cast<long>(first),
+                                  buffs.begin() + static_cast<long>(std::min(buffs.size(), first + kPage)));
+    Window_Piles* win = WindowDirector::s()->Open<Window_Piles>();
+    ASSERT_NE(win, nullptr);
+    win->SetData(list);
+    w.h.Advance(0.5f);
+    auto items = win->Items();
+    ASSERT_EQ(items.size(), list.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      engine::RichLabel* label = items[i]->ref_text.Get();
+      ASSERT_EQ(label->Lines().size(), 1u) << list[i];
+      EXPECT_LE(label->Lines()[0].width, label->GetView()->Size().x) << list[i] << ": " << label->Text();
+    }
+    EXPECT_FALSE(w.h.Screenshot("content_piles_" + std::to_string(page)).empty());
+    WindowDirector::s()->Close<Window_Piles>(true);
+    w.h.Advance(0.5f);
   }
 }

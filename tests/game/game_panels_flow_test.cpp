@@ -53,8 +53,9 @@ TEST(GamePanelsTimeline, MarkersFillUpAndANewTimelineRebuildsThem) {
   Mission_Game* game = w.StartRun();
   ASSERT_NE(game, nullptr);
   Panel_Timeline* t = game->Con()->ref_panelTimeline.Get();
-  // The first timeline has five nodes.
+  // The first timeline has five nodes; the caption names the year.
   EXPECT_EQ(t->currentTimeline, "TL_0001");
+  EXPECT_EQ(t->ref_label.Get()->Text(), "高三");
   EXPECT_EQ(Markers(t), (std::vector<Marker>{{0, true}, {1, false}, {1, false}, {1, false}, {-1, false}}));
   EXPECT_TRUE(t->m_timenodes[0].Get()->ref_icon.Get()->sprite != nullptr);
 
@@ -120,6 +121,7 @@ TEST(GamePanelsTimeline, ARetakeAfterTheLastEndNodeDoesNotWalkIntoTheTutorialsNo
   w.h.Advance(1.0f);
   ASSERT_EQ(s.currentModeID, GameData::GetData<Data_TimeNode>("Tnode_0048").mode);
   EXPECT_EQ(t->currentTimeline, "TL_0007");
+  EXPECT_EQ(t->ref_label.Get()->Text(), "高四");  // the retake year, after node 40's exam
   const std::string endMode = s.currentModeID;
 
   // The retake: the next node, then isEnd cleared, then the screen refreshes.

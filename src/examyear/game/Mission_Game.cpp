@@ -48,7 +48,7 @@ void Mission_Game::RegisterLayout() {
     ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
     con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -22});
     ShellKit::KitButton piles = ShellKit::AddButton(root.get(), "ButtonPiles", ShellKit::ButtonStyle::Secondary,
-                                                    {0, 1}, {190, 110}, {28, -66}, "卡组");
+                                                    {0, 1}, {190, 110}, {28, -66}, "加分卡");
     piles.button->onClick.Add(ShellKit::Call(con, &Controller_Game::OnOpenWindow_Piles));
     ShellKit::KitButton setting = ShellKit::AddIconButton(root.get(), "ButtonSetting", "Textures/UI/icon_settings",
                                                           {1, 1}, {96, 96}, {-28, -74});

@@ -38,7 +38,10 @@ std::string TypedSignedNumber(const std::string& text) {
 
 std::string Show(const std::set<int>& s) {
   std::string out = "{";
-  for (int i : s) out += " " + std::to_string(i);
+  for (int i : s) {
+    out += ' ';
+    out += std::to_string(i);
+  }
   return out + " }";
 }
 

@@ -59,13 +59,11 @@ struct World {
       net = p.get();
       return p;
     });
-    ModeEnd::SetStopMusicHandler([] {});
     ModeEnd::SetExamReadyHandler([this] { ++examReady; });
     ok = true;
   }
   ~World() {
     AdDirector::SetProviderFactory(nullptr);
-    ModeEnd::SetStopMusicHandler(nullptr);
     ModeEnd::SetExamReadyHandler(nullptr);
   }
 

@@ -11,7 +11,7 @@ using namespace ads_test;
 TEST_F(AdWorld, FreeAdvertModeCompletesBeforeReturningWithoutTouchingAnything) {
   GameData::Status().isFreeAd = true;
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(net->inits.empty());
   EXPECT_TRUE(net->loads.empty());
@@ -33,7 +33,7 @@ TEST_F(AdWorld, VerifiedRewardRunsTheCompletionOnceAfterTheShow) {
   EXPECT_TRUE(ads->isInitAdSdk);
 
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   ASSERT_EQ(net->loads.size(), 1u);
   const AdRewardSlot& slot = net->loads[0];
   EXPECT_EQ(slot.unitId, AdPositionID::REWARD_VIDEO_NORMAL());
@@ -78,7 +78,7 @@ TEST_F(AdWorld, VerifiedRewardRunsTheCompletionOnceAfterTheShow) {
 
 TEST_F(AdWorld, RewardVerifiedTwentyFiveSecondsLaterStillCompletesOnce) {
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   EXPECT_TRUE(ads->isInitAdSdk);  // initialised on the way, so the load can succeed
   EXPECT_EQ(net->inits.size(), 1u);
   h.Advance(1);
@@ -93,7 +93,7 @@ TEST_F(AdWorld, RewardVerifiedTwentyFiveSecondsLaterStillCompletesOnce) {
 
 TEST_F(AdWorld, TimeOutReleasesTheScreenAndALateVideoIsStillShownAndRewarded) {
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   h.Advance(9.9f);
   EXPECT_TRUE(Covered());
   EXPECT_TRUE(LoadingShown());
@@ -117,9 +117,9 @@ TEST_F(AdWorld, TimeOutReleasesTheScreenAndALateVideoIsStillShownAndRewarded) {
 
 TEST_F(AdWorld, TwoRequestsBeforeARewardRunOnlyTheSecondCompletionOnce) {
   int first = 0, second = 0;
-  ads->RequestAdReward([&] { ++first; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++first; });
   h.Advance(0.5f);
-  ads->RequestAdReward([&] { ++second; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++second; });
   EXPECT_EQ(net->loads.size(), 2u);
 
   net->FinishLoad();
@@ -143,7 +143,7 @@ TEST_F(AdWorld, TwoRequestsBeforeARewardRunOnlyTheSecondCompletionOnce) {
 
 TEST_F(AdWorld, OnlyTheRewardInformationsVerifyFlagGrantsTheReward) {
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   net->FinishLoad();
   h.Advance(0);
   ASSERT_TRUE(net->FinishVideo(/*infoVerify=*/false, /*argVerify=*/true));
@@ -183,7 +183,7 @@ TEST_F(AdWorld, FailedSkippedAndRefusedVideosGrantNothing) {
     auto* n = static_cast<ScriptedAdProvider*>(ads->adRewardVideo->rewardAd.get());
     h.Log().Clear();
     int runs = 0;
-    ads->RequestAdReward([&] { ++runs; });
+    ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
     c.beforeShow(*n);
     h.Advance(0.5f);
     if (c.afterShow) c.afterShow(*n);
@@ -213,7 +213,7 @@ TEST_F(AdWorld, NoTouchCoverSwallowsTapsWhileTheVideoLoads) {
   int clicks = 0;
   b->onClick.Add([&] { ++clicks; });
 
-  ads->RequestAdReward([] {});
+  ads->RequestAdReward(GameData::Status(), [] {});
   h.Advance(0.5f);
   EXPECT_FALSE(h.Tap(button));
   EXPECT_EQ(clicks, 0);
@@ -225,9 +225,9 @@ TEST_F(AdWorld, NoTouchCoverSwallowsTapsWhileTheVideoLoads) {
 
 TEST_F(AdWorld, ACompletionThatRequestsAgainKeepsTheNewCompletion) {
   int outer = 0, inner = 0;
-  ads->RequestAdReward([&] {
+  ads->RequestAdReward(GameData::Status(), [&] {
     ++outer;
-    ads->RequestAdReward([&] { ++inner; });
+    ads->RequestAdReward(GameData::Status(), [&] { ++inner; });
   });
   net->FinishLoad();
   h.Advance(0);

@@ -25,7 +25,7 @@ class StandInWorld : public AdWorld {
 
 TEST_F(StandInWorld, LoadsAfterAShortMomentAndShowsTheVideoOnTopOfEverything) {
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   h.Advance(standIn->loadSeconds - 0.1f);
   EXPECT_FALSE(standIn->IsReady());
   EXPECT_EQ(Video(), nullptr);
@@ -52,7 +52,7 @@ TEST_F(StandInWorld, LoadsAfterAShortMomentAndShowsTheVideoOnTopOfEverything) {
 
 TEST_F(StandInWorld, WatchedToTheEndTheRewardArrivesThroughTheListenerAndCloseLeaves) {
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   h.Advance(1);
   StandInAdVideo* video = Video();
   ASSERT_NE(video, nullptr);
@@ -76,7 +76,7 @@ TEST_F(StandInWorld, WatchedToTheEndTheRewardArrivesThroughTheListenerAndCloseLe
 
 TEST_F(StandInWorld, ClosedBeforeTheEndGrantsNothing) {
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   h.Advance(5);
   StandInAdVideo* video = Video();
   ASSERT_NE(video, nullptr);
@@ -100,7 +100,7 @@ TEST_F(StandInWorld, ALoadBeforeInitialisationFailsOnTheNextFrame) {
 
 TEST_F(StandInWorld, TheVideoGoesQuietlyWhenTheServiceIsDestroyed) {
   int runs = 0;
-  ads->RequestAdReward([&] { ++runs; });
+  ads->RequestAdReward(GameData::Status(), [&] { ++runs; });
   h.Advance(1);
   ASSERT_NE(Video(), nullptr);
   engine::Component::Destroy(ads);

@@ -1,7 +1,9 @@
 // A whole run played through taps on the real game screen: every deal mode,
 // paid actions through the scripted ad network, tasks taken and rewarded,
 // until the End node's mode asks for the exam. Screenshots of each mode in
-// the middle of a pick go to the tests' output folder.
+// the middle of a pick go to the tests' output folder. A second run state is
+// played side by side (the rules and a mode panel of its own on it, as the
+// tutorial will): it must leave the run's state as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,11 @@
 #include "engine/random/Random.h"
 #include "engine/testing/Harness.h"
 #include "examyear/app/Boot.h"
+#include "examyear/audio/UIAudioManager.h"
+#include "examyear/game/Controller_Game.h"
+#include "examyear/run/CardOperations.h"
 #include "examyear/run/GameData.h"
+#include "examyear/run/GameMethod.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/shell/Project.h"
 #include "examyear/data/Settings.h"
@@ -42,6 +48,69 @@ engine::View* FindNamed(engine::View* v, const std::string& name) {
     if (engine::View* f = FindNamed(c.get(), name)) return f;
   return nullptr;
 }
+
+// Every field of a run state that play changes, written out: equal texts,
+// equal states.
+std::string Snapshot(const GameStatus& s) {
+  std::string t = std::to_string(s.isRound) + std::to_string(s.isEnd) + " " + s.currentModeID + " " +
+                  std::to_string(s.time_index) + " score " + std::to_string(s.calScore) + std::to_string(s.isOverMax) +
+                  " " + std::to_string(s.attachedScore) + " tasks " + std::to_string(s.finishTaskCount) + " " +
+                  s.currentTask.taskID + "/" + s.currentTask.checkRes.value_or("-") + "/" +
+                  std::to_string(s.currentTask.checkValue) + std::to_string(s.currentTask.isDone) +
+                  std::to_string(s.currentTask.isGoing) + " ads " + std::to_string(s.adCount) + " |";
+  for (const auto& [id, n] : s.currentReses) t += " " + id + "=" + std::to_string(n);
+  t += " |";
+  for (const auto& id : s.buffList) t += " " + id;
+  for (const auto* cards : {&s.pileResCards, &s.graveResCards, &s.pileBuffCards, &s.graveBuffCards,
+                            &s.pileEffectCards, &s.graveEffectCards}) {
+    t += " |";
+    for (const CardModel& c : *cards) t += " " + c.cardID();
+  }
+  for (const auto& [id, n] : s.items) t += " " + id + "=" + std::to_string(n);
+  return t;
+}
+
+// A second run state with a controller and a mode panel of its own, under a
+// view that is never shown, driven a step whenever the run enters a node:
+// gains, a buff, an effect and its next node dealt by its panel. Its draws
+// leave the shared generator as they found it, so the run draws what it
+// would draw alone.
+struct SideRun {
+  GameStatus status;
+  Controller_Game* con = nullptr;
+  Panel_Mode* panel = nullptr;
+
+  void Start(engine::View* parent) {
+    const auto generator = engine::Random::Generator();
+    engine::View* holder = parent->CreateChild("SideRun");
+    holder->SetActive(false);
+    con = holder->AddComponent<Controller_Game>();
+    engine::View* modes = ShellKit::Place(holder, "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
+    panel = Panel_Mode::Build(modes, con, nullptr);
+    con->ref_panelMode = panel;
+    status.Clear();
+    con->BindStatus(status);
+    panel->Init(status);
+    con->Refresh();
+    engine::Random::Generator() = generator;
+  }
+  void Step() {
+    const auto generator = engine::Random::Generator();
+    GameMethod::AddRes(status, "Res_0001", 2, false);
+    CardModel buff = CardOperations::DealCard(status, Enum_CardType::BuffCard);
+    if (!buff.IsNull()) GameMethod::AddBuff(status, buff.cardID(), false);
+    GameMethod::AddScore(status, 3, false);
+    CardModel effect = con->DealCard(Enum_CardType::EffectCard);
+    if (!effect.IsNull()) con->ProcessCard(effect);  // its rule, then the side's own refresh
+    // Up to the node before the End: the End mode would ask for the exam.
+    const std::string next = GameMethod::Pad4("Tnode_", status.time_index + 1);
+    if (status.time_index < GameMethod::RunNodeCount() && GameData::GetData<Data_TimeNode>(next).mode != "end") {
+      GameMethod::NextTimeNode(status, false);
+      con->Refresh();
+    }
+    engine::Random::Generator() = generator;
+  }
+};
 
 struct Player {
   engine::testing::Harness& h;
@@ -92,9 +161,10 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
     p.net = net.get();
     return net;
   });
-  int musicStops = 0, examReady = 0;
-  ModeEnd::SetStopMusicHandler([&] { ++musicStops; });
+  int examReady = 0;
   ModeEnd::SetExamReadyHandler([&] { ++examReady; });
+  UIAudioManager* audio = UIAudioManager::s();
+  audio->Init();
   engine::Random::Seed(2026);
 
   GameStatus& s = GameData::Status();
@@ -105,6 +175,11 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   h.Advance(0.6f);
   Panel_Mode* panel = game->GetView()->Find("Panel_Mode")->GetComponent<Panel_Mode>();
   ASSERT_NE(panel, nullptr);
+  SideRun side;
+  std::string before = Snapshot(s);
+  side.Start(h.Root());
+  ASSERT_EQ(Snapshot(s), before) << "the side state's set-up touched the run";
+  int sideNode = s.time_index;
 
   std::set<std::string> modesMet;
   std::set<std::string> paid;
@@ -199,6 +274,12 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
     if (!Project::s()->NoTouch()) {
       ASSERT_EQ(s.calScore, BuffScore::CalScore(s, GameData::GetData<Data_Buff>()).score);
     }
+    if (s.time_index != sideNode) {
+      sideNode = s.time_index;
+      before = Snapshot(s);
+      side.Step();
+      ASSERT_EQ(Snapshot(s), before) << "a side step touched the run at node " << s.time_index;
+    }
   }
   h.Advance(0.5f);
   EXPECT_EQ(s.currentModeID, "end");
@@ -211,12 +292,23 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   EXPECT_GT(s.calScore, 0);
   EXPECT_FALSE(s.buffList.empty());
   EXPECT_GE(examReady, 1);
-  EXPECT_GE(musicStops, 1);
   ModeEnd* end = static_cast<ModeEnd*>(panel->GetMode("end"));
   EXPECT_TRUE(end->AnimIsActive());
   p.Shot("end");
+  h.Advance(0.1f);
+  EXPECT_TRUE(audio->Music()->Source().IsPaused()) << "the End mode stopped the music";
+
+  // The side state went its own way on its own piles, its score kept by the
+  // same rule; each panel follows its own state.
+  EXPECT_GT(side.status.time_index, 30);
+  EXPECT_NE(Snapshot(side.status), Snapshot(s));
+  EXPECT_EQ(side.status.calScore, BuffScore::CalScore(side.status, GameData::GetData<Data_Buff>()).score);
+  EXPECT_GT(side.status.calScore, 0);
+  EXPECT_FALSE(side.status.buffList.empty());
+  EXPECT_EQ(panel->Status, &s);
+  EXPECT_EQ(side.panel->Status, &side.status);
+  EXPECT_NE(side.panel->lastModeID, "");
 
   AdDirector::SetProviderFactory(nullptr);
-  ModeEnd::SetStopMusicHandler(nullptr);
   ModeEnd::SetExamReadyHandler(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "game_modes_world.h"
@@ -80,7 +81,7 @@ TEST_F(GameModes, ClicksThatPickNothing) {
   ModeNormal* normal = Mode<ModeNormal>();
   ModeChoice* choice = Mode<ModeChoice>();
   // A card of a mode that is not the current one.
-  choice->Init();
+  choice->Init(GameData::Status());
   choice->CardTable[0] = CardModel("Res_0001", Enum_CardType::ResCard);
   choice->PropCard(0)->OnClick();
   EXPECT_FALSE(Covered());
@@ -361,13 +362,19 @@ TEST_F(GameModes, PanelSwitchesViewsOnlyWhenTheModeChanges) {
 }
 
 TEST_F(GameModes, EndModeAsksForTheExamOnEveryRefresh) {
+  UIAudioManager* audio = UIAudioManager::s();
+  audio->Init();
+  audio->PlayMusic("Game");
   StartRun();
+  h.Advance(UIAudioManager::FADE_DURATION + 0.1f);
+  ASSERT_TRUE(audio->Music()->Source().IsPlaying());
   EnterNode("end");
   ModeEnd* end = Mode<ModeEnd>();
   EXPECT_TRUE(end->AnimIsActive());
-  EXPECT_EQ(musicStops, 1);
   EXPECT_EQ(Sounds("End"), 1);
   EXPECT_EQ(examReady, 1);
+  h.Advance(UIAudioManager::FADE_DURATION + 0.1f);
+  EXPECT_TRUE(audio->Music()->Source().IsPaused()) << "the End mode stopped the music";
   con->Refresh();
   EXPECT_EQ(examReady, 2);
   h.Advance(0.3f);

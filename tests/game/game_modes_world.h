@@ -64,7 +64,6 @@ class ModesWorld : public ::testing::Test {
       net = p.get();
       return p;
     });
-    ModeEnd::SetStopMusicHandler([this] { ++musicStops; });
     ModeEnd::SetExamReadyHandler([this] { ++examReady; });
     engine::Random::Seed(1234);
     GameData::Status().Clear();
@@ -72,10 +71,9 @@ class ModesWorld : public ::testing::Test {
     engine::View* screen = Project::s()->GetView()->Find("MissionParent")->CreateChild("Screen");
     screen->Rect().Stretch();
     con = screen->AddComponent<Controller_Game>();
-    con->m_effectRule.Init();
+    con->BindStatus(GameData::Status());
     nav.con = con;
     engine::View* container = ShellKit::Place(screen, "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
-    con->ref_panelMode = container;
     engine::View* awardLayer = ShellKit::Stretch(screen, "AwardParent");
     con->ref_awardParent = awardLayer;
     awards = awardLayer->AddComponent<Prop_AwardsParent>();
@@ -90,17 +88,17 @@ class ModesWorld : public ::testing::Test {
       return it == resLines.end() ? nullptr : it->second;
     };
     panel = Panel_Mode::Build(container, con, awards);
+    con->ref_panelMode = panel;
     h.Step();
   }
   void TearDown() override {
     AdDirector::SetProviderFactory(nullptr);
-    ModeEnd::SetStopMusicHandler(nullptr);
     ModeEnd::SetExamReadyHandler(nullptr);
   }
 
   // A new run on the screen: the panel set up and the first refresh.
   void StartRun() {
-    panel->Init();
+    panel->Init(GameData::Status());
     con->Refresh();
   }
   template <class T>
@@ -147,7 +145,6 @@ class ModesWorld : public ::testing::Test {
   Panel_Mode* panel = nullptr;
   ScriptedAdProvider* net = nullptr;
   std::map<std::string, engine::View*> resLines;
-  int musicStops = 0;
   int examReady = 0;
 };
 

@@ -61,13 +61,13 @@ TEST(GamePanelsTimeline, MarkersFillUpAndANewTimelineRebuildsThem) {
 
   CloseInform();
   for (int n = 2; n <= 5; ++n) {
-    GameMethod::NextTimeNode(true);
+    GameMethod::NextTimeNode(w.Status(), true);
     CloseInform();
   }
   EXPECT_EQ(Markers(t), (std::vector<Marker>{{0, true}, {1, true}, {1, true}, {1, true}, {-1, true}}));
 
   // Node 6 opens the second timeline (seven nodes) at its first marker.
-  GameMethod::NextTimeNode(true);
+  GameMethod::NextTimeNode(w.Status(), true);
   w.h.Advance(0);
   EXPECT_EQ(t->currentTimeline, "TL_0002");
   ASSERT_EQ(t->m_timenodes.size(), 7u);
@@ -89,20 +89,20 @@ TEST(GamePanelsTimeline, ANodeMessageOpensOnceAndOnlyWhenTheNodeHasALabel) {
 
   // Node 2 has no label: no window. A refresh of the same node opens none.
   ASSERT_EQ(GameData::GetData<Data_TimeNode>("Tnode_0002").label, "");
-  GameMethod::NextTimeNode(true);
+  GameMethod::NextTimeNode(w.Status(), true);
   EXPECT_FALSE(inform->windowState);
-  GameMethod::NextTimeNode(true);  // node 3: 教师节
+  GameMethod::NextTimeNode(w.Status(), true);  // node 3: 教师节
   EXPECT_EQ(inform->ref_title.Get()->Text(), "教师节");
   EXPECT_TRUE(inform->windowState);
   CloseInform();
   w.h.Advance(1.0f);
-  GameMethod::AddRes("Res_0001", 1, true);
+  GameMethod::AddRes(w.Status(), "Res_0001", 1, true);
   w.Status().isRound = true;  // even a repeated start of the node
   MissionDirector::RefreshCurrent();
   EXPECT_FALSE(inform->windowState);
 
   // NextTimeNode without a refresh leaves the screen as it was.
-  GameMethod::NextTimeNode(false);
+  GameMethod::NextTimeNode(w.Status(), false);
   EXPECT_FALSE(inform->windowState);
   EXPECT_EQ(game->Con()->ref_panelTimeline.Get()->currentTimeNode, 3);
 }
@@ -116,7 +116,7 @@ TEST(GamePanelsTimeline, ARetakeAfterTheLastEndNodeDoesNotWalkIntoTheTutorialsNo
   Panel_Timeline* t = game->Con()->ref_panelTimeline.Get();
   ASSERT_GT(GameData::GetData<Data_TimeNode>().Dict.size(), 48u);  // the tutorial's records follow
   s.time_index = 47;
-  GameMethod::NextTimeNode(true);  // node 48, the End node
+  GameMethod::NextTimeNode(w.Status(), true);  // node 48, the End node
   CloseInform();
   w.h.Advance(1.0f);
   ASSERT_EQ(s.currentModeID, GameData::GetData<Data_TimeNode>("Tnode_0048").mode);
@@ -126,7 +126,7 @@ TEST(GamePanelsTimeline, ARetakeAfterTheLastEndNodeDoesNotWalkIntoTheTutorialsNo
 
   // The retake: the next node, then isEnd cleared, then the screen refreshes.
   for (int retake = 0; retake < 2; ++retake) {
-    GameMethod::NextTimeNode(true);
+    GameMethod::NextTimeNode(w.Status(), true);
     EXPECT_TRUE(s.isEnd);
     EXPECT_EQ(s.currentModeID, endMode);
     s.isEnd = false;
@@ -161,10 +161,10 @@ TEST(GamePanelsTimeline, TheRunEndsWhereItsTimelinesEndEvenWhenTheTableGoesOn) {
   w.Table<Data_Surname>(R"({"Sur_0002": {"content": ["TL_A", "TL_B"]}})");
   GameStatus& s = w.Status();
   s.time_index = 6;
-  GameMethod::NextTimeNode(false);
+  GameMethod::NextTimeNode(w.Status(), false);
   EXPECT_EQ(s.currentModeID, "m7");
   EXPECT_FALSE(s.isEnd);
-  GameMethod::NextTimeNode(false);
+  GameMethod::NextTimeNode(w.Status(), false);
   EXPECT_TRUE(s.isEnd);
   EXPECT_EQ(s.currentModeID, "m7");
 }
@@ -198,11 +198,11 @@ TEST(GamePanelsTask, OfferTakeCountRewardAndOfferAgain) {
   EXPECT_EQ(run.Panel()->ref_awardText.Get()->Text(), std::to_string(r.award_score));
   w.h.Advance(0.5f);
 
-  GameMethod::AddRes(r.cond_resID.str(), 1, true);
-  GameMethod::AddRes(r.cond_resID == "Res_0001" ? "Res_0002" : "Res_0001", 1, true);  // not counted
+  GameMethod::AddRes(w.Status(), r.cond_resID.str(), 1, true);
+  GameMethod::AddRes(w.Status(), r.cond_resID == "Res_0001" ? "Res_0002" : "Res_0001", 1, true);  // not counted
   EXPECT_EQ(run.Panel()->ref_condProgText.Get()->Text(), "1/" + need);
   // One gain larger than what is missing completes the task at once.
-  GameMethod::AddRes(r.cond_resID.str(), r.cond_resCount + 1, true);
+  GameMethod::AddRes(w.Status(), r.cond_resID.str(), r.cond_resCount + 1, true);
   EXPECT_EQ(s.attachedScore, r.award_score);
   EXPECT_EQ(s.finishTaskCount, 1);
   EXPECT_EQ(s.currentTask.taskID, "");
@@ -218,14 +218,14 @@ TEST(GamePanelsTask, GainsBetweenTheRewardAndTheNextChoicePayNothing) {
   run.Plan()->OnSelectedTask(0);
   GameStatus& s = w.Status();
   const Data_Task& r = GameData::GetData<Data_Task>(s.currentTask.taskID);
-  GameMethod::AddRes(r.cond_resID.str(), r.cond_resCount, true);  // done and paid
+  GameMethod::AddRes(w.Status(), r.cond_resID.str(), r.cond_resCount, true);  // done and paid
   ASSERT_EQ(s.finishTaskCount, 1);
   ASSERT_TRUE(run.Plan()->windowState);
 
   // Before the choice, a second card of the same resource (the record still
   // names it) must neither mark the empty task done nor pay an award.
-  GameMethod::AddRes(r.cond_resID.str(), 1, true);
-  GameMethod::AddRes(r.cond_resID.str(), 1, true);
+  GameMethod::AddRes(w.Status(), r.cond_resID.str(), 1, true);
+  GameMethod::AddRes(w.Status(), r.cond_resID.str(), 1, true);
   EXPECT_FALSE(s.currentTask.isDone);
   EXPECT_EQ(s.finishTaskCount, 1);
   EXPECT_EQ(s.attachedScore, r.award_score);

@@ -12,7 +12,6 @@
 
 TEST(GamePanelsLook, ScreenAtRestAndMidPick) {
   GamePanelsWorld w;
-  Panel_Mode::InstallInGameScreen();
   engine::Random::Seed(7);
   Mission_Game* game = w.StartRun();
   ASSERT_NE(game, nullptr);
@@ -25,11 +24,11 @@ TEST(GamePanelsLook, ScreenAtRestAndMidPick) {
   ASSERT_NE(plan, nullptr);
   plan->OnSelectedTask(0);
   // Some of a run's history: resources held, a task under way, a bonus.
-  GameMethod::AddRes("Res_0001", 3, false);
-  GameMethod::AddRes("Res_0002", 2, false);
-  GameMethod::AddRes("Res_0005", 1, false);
-  GameMethod::AddRes(w.Status().currentTask.checkRes.value_or("Res_0001"), 1, false);
-  GameMethod::AddScore(15, true);
+  GameMethod::AddRes(w.Status(), "Res_0001", 3, false);
+  GameMethod::AddRes(w.Status(), "Res_0002", 2, false);
+  GameMethod::AddRes(w.Status(), "Res_0005", 1, false);
+  GameMethod::AddRes(w.Status(), w.Status().currentTask.checkRes.value_or("Res_0001"), 1, false);
+  GameMethod::AddScore(w.Status(), 15, true);
   w.h.Advance(3.5f);  // the node message's notice bar has slid away
   EXPECT_FALSE(w.h.Screenshot("game_screen_rest").empty());
 
@@ -45,7 +44,7 @@ TEST(GamePanelsLook, ScreenAtRestAndMidPick) {
   w.h.Advance(0.35f);  // applied: the score digits are turning, the change rises
   EXPECT_FALSE(w.h.Screenshot("game_screen_after_pick").empty());
 
-  GameMethod::AddScore(87, true);  // 15 -> 102: every digit turns
+  GameMethod::AddScore(w.Status(), 87, true);  // 15 -> 102: every digit turns
   w.h.Advance(0.22f);
   EXPECT_FALSE(w.h.Screenshot("game_screen_score_change").empty());
 }

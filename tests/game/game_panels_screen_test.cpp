@@ -57,7 +57,7 @@ class SpyModePanel : public IPanelMode {
   };
   std::vector<Seen> seen;
   Controller_Game* con = nullptr;
-  void Init() override { ++inits; }
+  void Init(GameStatus&) override { ++inits; }
   void Refresh() override {
     GameStatus& s = GameData::Status();
     Panel_Timeline* t = con->ref_panelTimeline.Get();
@@ -111,14 +111,15 @@ TEST(GamePanelsScreen, OpeningWithResetSetsTheRunUpAndTheOfferWaitsForTheNodeMes
 
 TEST(GamePanelsScreen, RefreshRunsResourcesTimelineTaskScoreThenModeAndClearsIsRound) {
   GamePanelsWorld w;
-  SpyModePanel* spy = nullptr;
-  Mission_Game::SetModePanelBuilder([&spy](engine::View* container, Controller_Game& con) {
-    spy = container->CreateChild("Spy")->AddComponent<SpyModePanel>();
-    spy->con = &con;
-  });
-  Mission_Game* game = w.StartRun();
+  // The spy takes the mode panel's place before the screen sets the run up.
+  w.Status().Clear();
+  Mission_Game* game = MissionDirector::s()->Goto<Mission_Game>();
   ASSERT_NE(game, nullptr);
-  ASSERT_NE(spy, nullptr);
+  auto* spy = game->GetView()->Find("Panel_Mode")->CreateChild("Spy")->AddComponent<SpyModePanel>();
+  spy->con = game->Con();
+  game->Con()->ref_panelMode = spy;
+  game->ResetGame();
+  w.h.Advance(0.5f);
   EXPECT_EQ(spy->inits, 1);
   ASSERT_EQ(spy->seen.size(), 1u);
   EXPECT_TRUE(spy->seen[0].isRound);  // the mode deals while the node is new
@@ -131,7 +132,7 @@ TEST(GamePanelsScreen, RefreshRunsResourcesTimelineTaskScoreThenModeAndClearsIsR
   s.currentTask.checkRes = "Res_0001";
   s.currentTask.checkValue = 1;
   s.currentTask.isGoing = true;
-  GameMethod::AddRes("Res_0001", 1, true);
+  GameMethod::AddRes(w.Status(), "Res_0001", 1, true);
   ASSERT_EQ(spy->seen.size(), 2u);
   const int32_t award = GameData::GetData<Data_Task>("Task_0001").award_score;
   EXPECT_FALSE(spy->seen[1].isRound);
@@ -147,10 +148,10 @@ TEST(GamePanelsScreen, ResourceCellsFollowTheHeldCounts) {
   Mission_Game* game = w.StartRun();
   ASSERT_NE(game, nullptr);
   Panel_Res* res = game->Con()->PanelRes();
-  GameMethod::AddRes("Res_0002", 1, true);
+  GameMethod::AddRes(w.Status(), "Res_0002", 1, true);
   EXPECT_EQ(CellCount(res, "Res_0001"), "0");
   EXPECT_EQ(CellCount(res, "Res_0002"), "1");
-  GameMethod::AddRes("Res_0003", -1, true);
+  GameMethod::AddRes(w.Status(), "Res_0003", -1, true);
   EXPECT_EQ(CellCount(res, "Res_0003"), "-1");
   EXPECT_NE(res->Find("Res_0002")->ref_iconRich.Get()->Text().find("name=\"math\""), std::string::npos);
 
@@ -172,12 +173,12 @@ TEST(GamePanelsScreen, ScoreDigitsFlipAndTheChangeLabelRisesHoldsAndFades) {
   Mission_Game* game = w.StartRun();
   ASSERT_NE(game, nullptr);
   Panel_Score* score = game->Con()->ref_panelScore.Get();
-  GameMethod::AddScore(95, true);
+  GameMethod::AddScore(w.Status(), 95, true);
   w.h.Advance(2.0f);
   ASSERT_EQ(Digits(score), "095");
   w.ForgetSounds();
 
-  GameMethod::AddScore(7, true);  // 95 -> 102
+  GameMethod::AddScore(w.Status(), 7, true);  // 95 -> 102
   const double t0 = engine::Time::Now();
   EXPECT_EQ(w.Status().calScore, 102);
   EXPECT_EQ(w.SoundCount("ChangeScore"), 3);  // every digit changed
@@ -206,7 +207,7 @@ TEST(GamePanelsScreen, ScoreDigitsFlipAndTheChangeLabelRisesHoldsAndFades) {
   EXPECT_EQ(score->GetView()->GetComponentsInChildren<Prop_ScoreNumAnim>(true).size(), 0u);
 
   // A fall reads with a minus sign.
-  GameMethod::AddScore(-12, true);  // 102 -> 90
+  GameMethod::AddScore(w.Status(), -12, true);  // 102 -> 90
   EXPECT_EQ(inc->Text(), "-12");
 
   // Two flips turn on each changed digit; what the player sees on it goes
@@ -229,28 +230,28 @@ TEST(GamePanelsScreen, AttachedBarAndFullMarkMarker) {
   EXPECT_FALSE(score->ref_attachBar.Get()->ActiveSelf());
   EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());
 
-  GameMethod::AddScore(-20, true);
+  GameMethod::AddScore(w.Status(), -20, true);
   EXPECT_EQ(w.Status().calScore, 0);
   EXPECT_TRUE(score->ref_attachBar.Get()->ActiveSelf());
   EXPECT_EQ(score->ref_attachedScore.Get()->Text(), "-20");
-  GameMethod::AddScore(20, true);  // back to 0: the bar stays
+  GameMethod::AddScore(w.Status(), 20, true);  // back to 0: the bar stays
   EXPECT_TRUE(score->ref_attachBar.Get()->ActiveSelf());
 
-  GameMethod::AddScore(750, true);
+  GameMethod::AddScore(w.Status(), 750, true);
   EXPECT_EQ(w.Status().calScore, 750);
   EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());  // exactly 750 is not over
-  GameMethod::AddScore(50, true);
+  GameMethod::AddScore(w.Status(), 50, true);
   EXPECT_EQ(w.Status().calScore, 750);
   engine::View* max = score->ref_maxScore.Get();
   EXPECT_TRUE(max->ActiveSelf());
   w.h.Advance(0.5f);  // it pulses as it appears
   EXPECT_NEAR(max->Rect().localScale.x, Panel_Score::MAX_PULSE_SCALE, 0.02);
-  GameMethod::AddScore(10, true);  // already shown: no second pulse
+  GameMethod::AddScore(w.Status(), 10, true);  // already shown: no second pulse
   w.h.Advance(0.55f);
   EXPECT_NEAR(max->Rect().localScale.x, 1, 1e-3);
   EXPECT_EQ(Digits(score), "750");
 
-  score->Init();
+  score->Init(w.Status());
   EXPECT_FALSE(score->ref_attachBar.Get()->ActiveSelf());
   EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());
 }

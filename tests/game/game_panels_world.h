@@ -37,9 +37,7 @@ struct GamePanelsWorld {
     }
     RegisterGameLayouts();
     root = CreateGameRoot(h.Root(), {.save = false, .audio = false});
-    Mission_Game::SetModePanelBuilder(nullptr);
   }
-  ~GamePanelsWorld() { Mission_Game::SetModePanelBuilder(nullptr); }
 
   GameStatus& Status() { return GameData::Status(); }
 

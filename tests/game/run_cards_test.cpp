@@ -30,7 +30,7 @@ struct CardWorld : RulesWorld {
     Table<Data_TimeNode>(TimeNodes(timeNodes));
     Status().Clear();
     controller = scene.Root()->AddComponent<Controller_Game>();
-    controller->m_effectRule.Init();
+    controller->BindStatus(Status());
   }
 };
 
@@ -47,7 +47,7 @@ TEST(RunCards, DealCardIsUniformOverTheSelectedPiles) {
   const int trials = 3000;
   for (int i = 0; i < trials; ++i) {
     w.Status().pileResCards = {Res("Res_0001"), Res("Res_0001"), Res("Res_0002")};
-    CardModel c = Controller_Game::DealCard(Enum_CardType::ResCard);
+    CardModel c = w.controller->DealCard(Enum_CardType::ResCard);
     if (c == Res("Res_0001")) ++first;
     ASSERT_EQ(w.Status().pileResCards.size(), 2u);
   }
@@ -57,13 +57,13 @@ TEST(RunCards, DealCardIsUniformOverTheSelectedPiles) {
   w.Status().pileResCards.clear();
   w.Status().pileEffectCards = {Effect("E_supply")};
   w.Status().pileBuffCards = {Buff("B_1")};
-  EXPECT_EQ(Controller_Game::DealCard(Enum_CardType::ResCard | Enum_CardType::EffectCard), Effect("E_supply"));
+  EXPECT_EQ(w.controller->DealCard(Enum_CardType::ResCard | Enum_CardType::EffectCard), Effect("E_supply"));
   EXPECT_TRUE(w.Status().pileEffectCards.empty());
   EXPECT_EQ(w.Status().pileBuffCards.size(), 1u);
 
   engine::Log::Capture log;
-  EXPECT_TRUE(Controller_Game::DealCard(Enum_CardType::EffectCard).IsNull());
-  EXPECT_TRUE(Controller_Game::DealCard(Enum_CardType::NullCard).IsNull());
+  EXPECT_TRUE(w.controller->DealCard(Enum_CardType::EffectCard).IsNull());
+  EXPECT_TRUE(w.controller->DealCard(Enum_CardType::NullCard).IsNull());
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[Controller_Game.DealCard] card.Count == 0."));
 }
@@ -94,26 +94,26 @@ TEST(RunCards, ProcessCardAppliesEachKindAndRefreshes) {
 TEST(RunCards, SendGraveAndRevive) {
   CardWorld w;
   std::vector<CardModel> table = {Effect("E_supply"), Res("Res_0001"), CardModel::Null()};
-  Controller_Game::SendGrave(table, 0);
+  w.controller->SendGrave(table, 0);
   EXPECT_EQ(w.Status().graveEffectCards, (std::vector<CardModel>{Effect("E_supply")}));
   EXPECT_TRUE(table[0].IsNull());
   EXPECT_EQ(table[0].cardType(), Enum_CardType::NullCard);
-  Controller_Game::SendGrave(table, 1);
+  w.controller->SendGrave(table, 1);
   EXPECT_EQ(w.Status().graveResCards.size(), 1u);
   {
     engine::Log::Capture log;
-    Controller_Game::SendGrave(table, 2);
-    Controller_Game::SendGrave(table, 3);
-    Controller_Game::SendGrave(table, -1);
+    w.controller->SendGrave(table, 2);
+    w.controller->SendGrave(table, 3);
+    w.controller->SendGrave(table, -1);
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[Controller_Game.SendGrave] cardTable[index].cardID == \"\"."));
   }
   CardModel card;
-  ASSERT_TRUE(Controller_Game::TryReviveCard(Enum_CardType::ResCard, card));
+  ASSERT_TRUE(w.controller->TryReviveCard(Enum_CardType::ResCard, card));
   EXPECT_EQ(card, Res("Res_0001"));
   EXPECT_TRUE(w.Status().graveResCards.empty());
   engine::Log::Capture log;
-  EXPECT_FALSE(Controller_Game::TryReviveCard(Enum_CardType::ResCard | Enum_CardType::BuffCard, card));
+  EXPECT_FALSE(w.controller->TryReviveCard(Enum_CardType::ResCard | Enum_CardType::BuffCard, card));
   EXPECT_TRUE(card.IsNull());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[Controller_Game.ReviveCard] card.Count == 0."));
 }
@@ -123,7 +123,7 @@ TEST(RunCards, GenerateResCardCoversEveryResourceAndLeavesPiles) {
   auto piles = w.Status().pileResCards;
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {
-    CardModel c = Controller_Game::GenerateResCard();
+    CardModel c = w.controller->GenerateResCard();
     EXPECT_EQ(c.cardType(), Enum_CardType::ResCard);
     seen.insert(c.cardID());
   }
@@ -138,22 +138,22 @@ TEST(RunCards, AddResCountsAgainstTheRunningTask) {
   t.isGoing = true;
   t.checkRes = "Res_0002";
   t.checkValue = 3;
-  GameMethod::AddRes("Res_0002", -2, false);
+  GameMethod::AddRes(w.Status(), "Res_0002", -2, false);
   EXPECT_EQ(t.checkValue, 5);
   EXPECT_EQ(w.Status().currentReses.at("Res_0002"), -2);
   EXPECT_EQ(nav.refreshes, 0);
-  GameMethod::AddRes("Res_0002", 5, true);
+  GameMethod::AddRes(w.Status(), "Res_0002", 5, true);
   EXPECT_TRUE(t.isDone);
   EXPECT_EQ(nav.refreshes, 1);
   // An id that is not held is refused, not added.
   engine::Log::Capture log;
-  GameMethod::AddRes("Res_0009", 1, true);
+  GameMethod::AddRes(w.Status(), "Res_0009", 1, true);
   EXPECT_FALSE(w.Status().currentReses.contains("Res_0009"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameMethod.AddRes]"));
 
-  GameMethod::AddScore(-15, true);
+  GameMethod::AddScore(w.Status(), -15, true);
   EXPECT_EQ(w.Status().attachedScore, -15);
-  GameMethod::AddScore(INT32_MAX, false);  // wraps like a 32-bit integer, no undefined overflow
+  GameMethod::AddScore(w.Status(), INT32_MAX, false);  // wraps like a 32-bit integer, no undefined overflow
   EXPECT_EQ(w.Status().attachedScore, INT32_MAX - 15);
 }
 
@@ -164,15 +164,15 @@ TEST(RunCards, TaskOperations) {
   t.isGoing = true;
   t.checkRes = "Res_0001";
   t.checkValue = 1;
-  GameMethod::TaskResGoes("Res_0001");
+  GameMethod::TaskResGoes(w.Status(), "Res_0001");
   EXPECT_TRUE(t.isDone);
-  GameMethod::TaskTimeGoes();
+  GameMethod::TaskTimeGoes(w.Status());
   EXPECT_EQ(nav.refreshes, 2);
-  GameMethod::ChangeRandomTask(false);
+  GameMethod::ChangeRandomTask(w.Status(), false);
   EXPECT_TRUE(t.taskID == "T_1" || t.taskID == "T_2");
   w.Status().pileTasks.clear();
   engine::Log::Capture log;
-  GameMethod::ChangeRandomTask(true);
+  GameMethod::ChangeRandomTask(w.Status(), true);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[GameMethod.ChangeRandomTask]"));
 }
 
@@ -204,14 +204,14 @@ TEST(RunCards, NextTimeNodeAdvancesAndEnds) {
   CountingNavigation nav;
   GameStatus& s = w.Status();
   s.isRound = false;
-  GameMethod::NextTimeNode(false);
+  GameMethod::NextTimeNode(w.Status(), false);
   EXPECT_EQ(s.time_index, 2);
   EXPECT_EQ(s.currentModeID, "m2");
   EXPECT_TRUE(s.isRound);
   EXPECT_EQ(nav.refreshes, 0);
   s.time_index = 10;
   s.currentModeID = "m10";
-  GameMethod::NextTimeNode(true);
+  GameMethod::NextTimeNode(w.Status(), true);
   EXPECT_TRUE(s.isEnd);
   EXPECT_EQ(s.currentModeID, "m10");
   EXPECT_EQ(nav.refreshes, 1);
@@ -223,10 +223,10 @@ TEST(RunCards, RunNeverWalksIntoTheTutorialNodes) {
   CardWorld w(54);
   GameStatus& s = w.Status();
   s.time_index = 47;
-  GameMethod::NextTimeNode(false);
+  GameMethod::NextTimeNode(w.Status(), false);
   EXPECT_EQ(s.currentModeID, "m48");
   EXPECT_FALSE(s.isEnd);
-  GameMethod::NextTimeNode(false);
+  GameMethod::NextTimeNode(w.Status(), false);
   EXPECT_TRUE(s.isEnd);
   EXPECT_EQ(s.currentModeID, "m48");
 }

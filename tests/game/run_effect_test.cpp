@@ -1,6 +1,8 @@
 // The fifteen effect commands on held counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "examyear/run/EffectRuleCommander.h"
 #include "examyear/run/GameMethod.h"
@@ -13,7 +15,8 @@ struct EffectWorld : RulesWorld {
   EffectWorld() {
     Table<Data_Res>(R"({"A": {}, "B": {}, "C": {}, "D": {}})");
     Table<Data_Effect>(R"({"E_point": {"rule": "point", "value_y": 12}})");
-    rules.Init();
+    Table<Data_Buff>("{}");  // the score each change rewrites
+    rules.Init(Status());
   }
   void Set(std::vector<int32_t> counts) {
     Status().currentReses.clear();
@@ -97,6 +100,7 @@ TEST(RunEffect, ScoreAndItemCommands) {
     w.Status().finishTaskCount = c.finished;
     w.rules.ProcessRule(c.rule, c.a, "", "", c.x, c.y, 0);
     EXPECT_EQ(w.Status().attachedScore, c.attachedAfter) << c.rule << " " << c.attachedBefore;
+    EXPECT_EQ(w.Status().calScore, std::max(0, c.attachedAfter)) << "the score follows: " << c.rule;
   }
   EffectWorld w;
   w.rules.ProcessRule("item", "eraser", "", "", 0, 2, 0);

@@ -2,9 +2,12 @@
 // taking sets off a copy one by one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "examyear/run/BuffScore.h"
+#include "examyear/run/EffectRuleCommander.h"
+#include "examyear/run/GameMethod.h"
 #include "run_world.h"
 
 namespace {
@@ -93,6 +96,46 @@ TEST(RunScore, CalScoreSumsEveryOccurrenceAndClamps) {
   s.attachedScore = 0;
   s.buffList = {"P1", "P1", "P80"};
   EXPECT_EQ(BuffScore::CalScore(s, buffs).score, 82);
+}
+
+TEST(RunScore, EveryChangeRewritesTheScoreOfTheStateItActsOn) {
+  RulesWorld w;
+  w.Table<Data_Res>(R"({"Res_0001": {"count": 1}, "Res_0002": {"count": 1}})");
+  w.Table<Data_Buff>(R"({"P10": {"rule": "Point1", "res_a": "Res_0001", "value_x": 10}})");
+  w.Table<Data_Effect>(R"({"E_minus": {"rule": "point", "value_y": -800}})");
+  w.Table<Data_Task>("{}");
+  // Two states besides the run's: the rules act on the one they are given.
+  GameStatus mine, other;
+  mine.Clear();
+  other.Clear();
+  EffectRuleCommander effects;
+  effects.Init(mine);
+  struct Step {
+    std::function<void()> change;
+    int32_t calScore;
+    bool isOverMax;
+    const char* what;
+  };
+  const Step steps[] = {
+      {[&] { GameMethod::AddBuff(mine, "P10", false); }, 0, false, "a buff on nothing held"},
+      {[&] { GameMethod::AddRes(mine, "Res_0001", 3, false); }, 30, false, "resources the buff counts"},
+      {[&] { GameMethod::AddRes(mine, "Res_0002", 5, false); }, 30, false, "resources it does not"},
+      {[&] { GameMethod::AddScore(mine, 700, false); }, 730, false, "attached score"},
+      {[&] { GameMethod::AddRes(mine, "Res_0001", 3, false); }, 750, true, "past the full mark"},
+      {[&] { GameMethod::AddRes(mine, "Res_0001", -1, false); }, 750, false, "exactly the full mark"},
+      {[&] { effects.ProcessRule("E_minus"); }, 0, false, "an effect taking score off"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(mine.calScore, step.calScore) << step.what;
+    EXPECT_EQ(mine.isOverMax, step.isOverMax) << step.what;
+    EXPECT_EQ(mine.calScore, BuffScore::CalScore(mine, GameData::GetData<Data_Buff>()).score) << step.what;
+  }
+  EXPECT_EQ(other.calScore, 0);
+  EXPECT_TRUE(other.buffList.empty());
+  EXPECT_EQ(other.currentReses.at("Res_0001"), 0);
+  EXPECT_TRUE(w.Status().currentReses.empty()) << "the run's state was never touched";
+  EXPECT_EQ(w.Status().attachedScore, 0);
 }
 
 TEST(RunScore, OnePassCombineEqualsTakingSetsOffACopy) {

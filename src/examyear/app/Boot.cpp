@@ -7,7 +7,6 @@
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/DataManager.h"
 #include "examyear/game/Mission_Game.h"
-#include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
@@ -62,7 +61,6 @@ constexpr RegisterFn kParts[] = {
 
 void RegisterGameLayouts() {
   for (RegisterFn part : kParts) part();
-  Panel_Mode::InstallInGameScreen();
 }
 
 std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& options) {

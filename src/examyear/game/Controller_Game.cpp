@@ -1,33 +1,37 @@
 // The screen part of Controller_Game: setting the panels up for a run, the
 // refresh in the game's order and the screen's buttons.
+#include "examyear/game/Controller_Game.h"
+
 #include "engine/log/Log.h"
-#include "examyear/run/GameData.h"
 #include "examyear/audio/UIAudioManager.h"
+#include "examyear/modes/Panel_Res.h"
+#include "examyear/modes/Panel_Score.h"
 #include "examyear/modes/Panel_Task.h"
 #include "examyear/modes/Panel_Timeline.h"
 #include "examyear/modes/Prop_Card.h"
-#include "examyear/game/Controller_Game.h"
-#include "examyear/modes/Panel_Res.h"
-#include "examyear/modes/Panel_Score.h"
+#include "examyear/modes/Window_Piles.h"
+#include "examyear/run/GameData.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Setting.h"
 
 Panel_Res* Controller_Game::PanelRes() const { return ref_panelRes.Get(); }
 
-IPanelMode* Controller_Game::PanelMode() const {
-  engine::View* container = ref_panelMode.Get();
-  return container ? container->GetComponentInChildren<IPanelMode>(true) : nullptr;
+void Controller_Game::BindStatus(GameStatus& game_status) {
+  m_gameStatus = &game_status;
+  m_effectRule = EffectRuleCommander();
+  m_effectRule.Init(game_status);
 }
 
-void Controller_Game::InitGame() {
-  m_effectRule = EffectRuleCommander();
-  m_effectRule.Init();
-  if (Panel_Res* p = ref_panelRes.Get()) p->Init();
-  if (Panel_Score* p = ref_panelScore.Get()) p->Init();
-  if (Panel_Timeline* p = ref_panelTimeline.Get()) p->Init();
-  if (IPanelMode* p = PanelMode()) p->Init();
-  if (Panel_Task* p = ref_panelTask.Get()) p->Init();
+void Controller_Game::InitGame() { InitGame(GameData::Status()); }
+
+void Controller_Game::InitGame(GameStatus& game_status) {
+  BindStatus(game_status);
+  if (Panel_Res* p = ref_panelRes.Get()) p->InitRun(game_status);
+  if (Panel_Score* p = ref_panelScore.Get()) p->Init(game_status);
+  if (Panel_Timeline* p = ref_panelTimeline.Get()) p->InitRun(game_status);
+  if (IPanelMode* p = PanelMode()) p->Init(game_status);
+  if (Panel_Task* p = ref_panelTask.Get()) p->Init(game_status);
   Refresh();
   UIAudioManager::s()->PlayMusic("Game");
 }
@@ -47,15 +51,10 @@ void Controller_Game::ShowAd() { AdDirector::s()->ShowAdReward(); }
 
 void Controller_Game::OnOpenWindow_Setting() { WindowDirector::s()->Open<Window_Setting>(); }
 
-Controller_Game::PilesOpener& Controller_Game::PilesWindowOpener() {
-  static PilesOpener opener;
-  return opener;
-}
-
 void Controller_Game::OnOpenWindow_Piles() {
-  if (!PilesWindowOpener()) {
-    engine::Log::Warning("[Controller_Game.OnOpenWindow_Piles] no pile window is registered.");
+  if (!m_gameStatus) {
+    engine::Log::Warning("[Controller_Game.OnOpenWindow_Piles] no run state is set up; nothing opens.");
     return;
   }
-  PilesWindowOpener()(GameData::Status().buffList);
+  if (Window_Piles* w = WindowDirector::s()->Open<Window_Piles>()) w->SetData(m_gameStatus->buffList);
 }

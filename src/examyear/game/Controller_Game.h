@@ -1,60 +1,61 @@
 #pragma once
 // Controller_Game: the controller of the game screen. It sets the screen's
 // panels up for a run (InitGame), refreshes them after every change (Refresh)
-// and owns the card operations the deal modes use (Controller_GameCards.cpp);
-// everything works on the current run state (GameData::Status()).
+// and owns the card operations the deal modes use (Controller_GameCards.cpp:
+// the rules of CardOperations on its state). It plays the run state given
+// to InitGame (the screen's start hands it GameData::Status()); the deal
+// modes reach it as their IModeController.
 //
 // Card life: pile -> DealCard -> table slot -> ProcessCard (picked) or
 // SendGrave (discarded) -> grave -> TryReviveCard -> table slot.
 //
 // The panel references are set by the game screen's layout; a reference
 // that is not set (a bare controller in a rule test) is skipped.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/View.h"
+#include "examyear/modes/IModeController.h"
+#include "examyear/modes/IPanelMode.h"
 #include "examyear/run/CardModel.h"
 #include "examyear/run/EffectRuleCommander.h"
 
+class GameStatus;
 class Panel_Res;
 class Prop_Card;
 class Panel_Score;
 class Panel_Timeline;
 class Panel_Task;
 
-// The deal-mode panel as the controller sees it. The modes module's
-// Panel_Mode derives from it and sits in the game screen's "Panel_Mode"
-// container (see Mission_Game::SetModePanelBuilder).
-class IPanelMode : public engine::Component {
- public:
-  // Once per run, from InitGame.
-  virtual void Init() = 0;
-  // Every game refresh, last of the panels; deals while isRound is set.
-  virtual void Refresh() = 0;
-};
-
-class Controller_Game : public engine::Component {
+class Controller_Game : public IModeController {
  public:
   // [SECTION] Screen
   engine::Handle<engine::View> ref_awardParent;
   engine::Handle<Panel_Timeline> ref_panelTimeline;
   engine::Handle<Panel_Score> ref_panelScore;
   engine::Handle<Panel_Res> ref_panelRes;
-  // The "Panel_Mode" container; its IPanelMode is looked up when needed.
-  engine::Handle<engine::View> ref_panelMode;
+  // The deal-mode panel (the screen's Panel_Mode).
+  engine::Handle<IPanelMode> ref_panelMode;
   engine::Handle<Panel_Task> ref_panelTask;
 
   engine::View* AwardParent() const { return ref_awardParent.Get(); }
   Panel_Res* PanelRes() const;
-  IPanelMode* PanelMode() const;
+  IPanelMode* PanelMode() const { return ref_panelMode.Get(); }
 
-  // Sets the run up: a fresh effect-rule table, then the panels in the order
-  // resources, score, timeline, mode, task; then Refresh() and the music
-  // "Game".
+  // Sets the run up on game_status: BindStatus, then the panels in the
+  // order resources, score, timeline, mode, task, each on that state; then
+  // Refresh() and the music "Game".
+  void InitGame(GameStatus& game_status);
+  // The same on the run's state (GameData::Status()): the game screen's
+  // opening with its reset flag.
   void InitGame();
+  // Plays game_status from now on, with a fresh effect-rule table bound to
+  // it; the panels are left as they are (InitGame's first step; a
+  // controller without panels needs no more).
+  void BindStatus(GameStatus& game_status);
+  GameStatus* Status() const override { return m_gameStatus; }
 
   // Refreshes the panels (RefreshPanels: resources, timeline, task, score,
   // mode) and marks the new node as shown (isRound cleared).
@@ -67,29 +68,26 @@ class Controller_Game : public engine::Component {
   static void ShowAd();
   // The settings button.
   void OnOpenWindow_Setting();
-  // The piles button: opens the pile window with the run's buffList through
-  // PilesWindowOpener (set by the module that owns Window_Piles); without an
-  // opener the press is logged and nothing opens.
+  // The piles button: opens Window_Piles with the state's buffList (nothing
+  // before the set-up: there is no run to list).
   void OnOpenWindow_Piles();
-  using PilesOpener = std::function<void(const std::vector<std::string>& buffList)>;
-  static PilesOpener& PilesWindowOpener();
 
-  // [SECTION] Card operations
-  // A random card out of the piles the mask selects (resource, then buff,
-  // then effect pile, each in order; every card equally likely); the null
-  // card, with a warning, when they are empty.
-  static CardModel DealCard(Enum_CardType cardType);
+  // [SECTION] Card operations (CardOperations on Status(); before the
+  // set-up nothing is dealt, applied or discarded)
+  // A random card out of the piles the mask selects; the null card, with a
+  // warning, when they are empty.
+  CardModel DealCard(Enum_CardType cardType) override;
   // Applies a picked card: a resource adds one unit, a buff joins buffList
   // (both refresh the current screen), an effect runs its rule and then
   // Refresh().
-  void ProcessCard(const CardModel& card);
+  void ProcessCard(const CardModel& card) override;
   // Discards slot `index` into the grave of its kind and empties the slot.
-  static void SendGrave(std::vector<CardModel>& cardTable, int index);
+  void SendGrave(std::vector<CardModel>& cardTable, int index) override;
   // A random card out of the graves the mask selects; false (card null, a
   // warning) when they are empty.
-  static bool TryReviveCard(Enum_CardType cardType, CardModel& card);
+  bool TryReviveCard(Enum_CardType cardType, CardModel& card) override;
   // A card for a random resource "Res_0001" ... "Res_<count>"; piles unchanged.
-  static CardModel GenerateResCard();
+  CardModel GenerateResCard() override;
 
   EffectRuleCommander m_effectRule;
 
@@ -97,4 +95,7 @@ class Controller_Game : public engine::Component {
   // The panel refresh in the game's order: resources, timeline, task,
   // score, mode.
   virtual void RefreshPanels();
+
+ private:
+  GameStatus* m_gameStatus = nullptr;
 };

@@ -1,104 +1,44 @@
-// The card operations of Controller_Game.
+// The card operations of Controller_Game: the card rules on its run state.
 #include "engine/log/Log.h"
-#include "engine/random/Random.h"
-#include "examyear/run/GameData.h"
 #include "examyear/game/Controller_Game.h"
-#include "examyear/run/GameMethod.h"
+#include "examyear/run/CardOperations.h"
+#include "examyear/run/GameStatus.h"
 
 namespace {
-
-std::vector<CardModel>* PileOf(std::vector<CardModel>& res, std::vector<CardModel>& buff,
-                               std::vector<CardModel>& effect, Enum_CardType type) {
-  switch (type) {
-    case Enum_CardType::ResCard: return &res;
-    case Enum_CardType::BuffCard: return &buff;
-    case Enum_CardType::EffectCard: return &effect;
-    default: return nullptr;
-  }
-}
-
-// Picks uniformly among the selected lists (in order res, buff, effect) and
-// removes the first equal card from its own list. False when all are empty.
-bool TakeRandom(std::vector<CardModel>& res, std::vector<CardModel>& buff, std::vector<CardModel>& effect,
-                Enum_CardType mask, CardModel& out) {
-  std::vector<const CardModel*> candidates;
-  if (HasFlag(mask, Enum_CardType::ResCard))
-    for (auto& c : res) candidates.push_back(&c);
-  if (HasFlag(mask, Enum_CardType::BuffCard))
-    for (auto& c : buff) candidates.push_back(&c);
-  if (HasFlag(mask, Enum_CardType::EffectCard))
-    for (auto& c : effect) candidates.push_back(&c);
-  if (candidates.empty()) return false;
-  out = *candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
-  if (auto* list = PileOf(res, buff, effect, out.cardType())) {
-    for (auto it = list->begin(); it != list->end(); ++it) {
-      if (*it == out) {
-        list->erase(it);
-        break;
-      }
-    }
-  }
+// Before the set-up the controller plays no state.
+bool Unbound(const GameStatus* status, const char* operation) {
+  if (status) return false;
+  engine::Log::Warning(std::string("[Controller_Game.") + operation + "] no run state is set up; nothing changes.");
   return true;
 }
-
 }  // namespace
 
 CardModel Controller_Game::DealCard(Enum_CardType cardType) {
-  GameStatus& s = GameData::Status();
-  CardModel card;
-  if (!TakeRandom(s.pileResCards, s.pileBuffCards, s.pileEffectCards, cardType, card)) {
-    engine::Log::Warning("[Controller_Game.DealCard] card.Count == 0.");
-    return CardModel::Null();
-  }
-  return card;
+  if (Unbound(m_gameStatus, "DealCard")) return CardModel::Null();
+  return CardOperations::DealCard(*m_gameStatus, cardType);
 }
 
 void Controller_Game::ProcessCard(const CardModel& card) {
-  if (card.IsNull()) {
-    engine::Log::Warning("[Controller_Game.ProcessCard] NULL card.cardID == \"\".");
-    return;
-  }
-  switch (card.cardType()) {
-    case Enum_CardType::ResCard: GameMethod::AddRes(card.cardID(), 1, true); break;
-    case Enum_CardType::BuffCard: GameMethod::AddBuff(card.cardID(), true); break;
-    case Enum_CardType::EffectCard:
-      m_effectRule.ProcessRule(card.cardID());
-      Refresh();
-      break;
-    default: break;
-  }
+  if (Unbound(m_gameStatus, "ProcessCard")) return;
+  if (CardOperations::ProcessCard(*m_gameStatus, m_effectRule, card)) Refresh();
 }
 
 void Controller_Game::SendGrave(std::vector<CardModel>& cardTable, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= cardTable.size()) return;
-  CardModel& slot = cardTable[static_cast<size_t>(index)];
-  if (slot.IsNull()) {
-    engine::Log::Warning("[Controller_Game.SendGrave] cardTable[index].cardID == \"\".");
-    return;
-  }
-  GameStatus& s = GameData::Status();
-  if (auto* grave = PileOf(s.graveResCards, s.graveBuffCards, s.graveEffectCards, slot.cardType()))
-    grave->push_back(slot);
-  slot.Clear();
+  if (Unbound(m_gameStatus, "SendGrave")) return;
+  CardOperations::SendGrave(*m_gameStatus, cardTable, index);
 }
 
 bool Controller_Game::TryReviveCard(Enum_CardType cardType, CardModel& card) {
-  GameStatus& s = GameData::Status();
-  if (!TakeRandom(s.graveResCards, s.graveBuffCards, s.graveEffectCards, cardType, card)) {
-    engine::Log::Warning("[Controller_Game.ReviveCard] card.Count == 0.");
+  if (Unbound(m_gameStatus, "ReviveCard")) {
     card = CardModel::Null();
     return false;
   }
-  return true;
+  return CardOperations::TryReviveCard(*m_gameStatus, cardType, card);
 }
 
-CardModel Controller_Game::GenerateResCard() {
-  int count = static_cast<int>(GameData::GetData<Data_Res>().Dict.size());
-  int n = engine::Random::Range(0, count) + 1;
-  return CardModel(GameMethod::Pad4("Res_", n), Enum_CardType::ResCard);
-}
+CardModel Controller_Game::GenerateResCard() { return CardOperations::GenerateResCard(); }
 
 void Controller_Game::Refresh() {
   RefreshPanels();
-  GameData::Status().isRound = false;
+  if (m_gameStatus) m_gameStatus->isRound = false;
 }

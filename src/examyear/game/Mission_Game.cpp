@@ -3,12 +3,16 @@
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Button.h"
 #include "examyear/data/GamePath.h"
-#include "examyear/modes/Panel_Task.h"
-#include "examyear/modes/Panel_Timeline.h"
-#include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/game/Controller_Game.h"
+#include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Panel_Res.h"
 #include "examyear/modes/Panel_Score.h"
+#include "examyear/modes/Panel_Task.h"
+#include "examyear/modes/Panel_Timeline.h"
+#include "examyear/modes/Prop_AwardsParent.h"
+#include "examyear/modes/Prop_Res.h"
+#include "examyear/modes/Window_Piles.h"
+#include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/shell/ShellKit.h"
 
 using engine::View;
@@ -27,13 +31,25 @@ void Mission_Game::Refresh() {
   if (Controller_Game* c = Con()) c->Refresh();
 }
 
-Mission_Game::ModePanelBuilder& Mission_Game::ModePanelBuilderHook() {
-  static ModePanelBuilder builder;
-  return builder;
+namespace {
+// The award layer's targets: the screen's resource cells, score board and
+// piles button.
+Prop_AwardsParent* BuildAwards(View* layer, Controller_Game* con, View* pilesButton) {
+  auto* awards = layer->AddComponent<Prop_AwardsParent>();
+  engine::Handle<Controller_Game> handle = con;
+  awards->m_findResLine = [handle](const std::string& res_id) -> View* {
+    Controller_Game* c = handle.Get();
+    Panel_Res* panel = c ? c->PanelRes() : nullptr;
+    Prop_Res* line = panel ? panel->Find(res_id) : nullptr;
+    return line ? line->GetView() : nullptr;
+  };
+  if (Panel_Score* score = con->ref_panelScore.Get()) awards->ref_scoreRect = score->GetView();
+  awards->ref_pileRect = pilesButton;
+  return awards;
 }
+}  // namespace
 
 void Mission_Game::RegisterLayout() {
-  Window_TaskPlan::RegisterLayout();
   engine::Assets::RegisterLayout(std::string(GamePath::MissionPath) + std::string(TypeName), [] {
     auto root = std::make_unique<View>(std::string(TypeName));
     root->Rect().Stretch();
@@ -60,15 +76,14 @@ void Mission_Game::RegisterLayout() {
     con->ref_panelRes = Panel_Res::Create(root.get(), {0.5f, 1}, 1040, {0, -400});
 
     View* mode = ShellKit::Place(root.get(), "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
-    ShellKit::Place(mode, "CardTable", {0.5f, 0.5f}, {840, 1080});
-    con->ref_panelMode = mode;
 
     con->ref_panelTask = Panel_Task::Create(root.get(), {0.5f, 0}, {1000, 200}, {0, 60});
 
     View* award = ShellKit::Stretch(root.get(), "AwardParent");
     con->ref_awardParent = award;
 
-    if (const ModePanelBuilder& build = ModePanelBuilderHook()) build(mode, *con);
+    Prop_AwardsParent* awards = BuildAwards(award, con, piles.view);
+    con->ref_panelMode = Panel_Mode::Build(mode, con, awards);
     return root;
   });
 }

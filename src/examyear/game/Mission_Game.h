@@ -10,12 +10,12 @@
 //                    button (ButtonPiles) left, settings (ButtonSetting) right
 //   Panel_Timeline   the markers of the current timeline
 //   Panel_Res        one cell per resource
-//   Panel_Mode       the deal-mode area, 1000 x 1090 (CardTable: 840 x 1080,
-//                    three rows of three cards at 0.82 scale); filled by the
-//                    mode panel builder
+//   Panel_Mode       the deal-mode area, 1000 x 1090: the mode panel and its
+//                    five mode views (Panel_Mode::Build)
 //   Panel_Task       the running task
 //   AwardParent      the layer the picked cards fly in, over everything
-#include <functional>
+//                    (Prop_AwardsParent, aimed at the resource cells, the
+//                    score board and the piles button)
 #include <string_view>
 
 #include "engine/scene/Object.h"
@@ -31,20 +31,13 @@ class Mission_Game : public MissionBase {
   engine::Handle<Controller_Game> m_controller;
 
   Controller_Game* Con() const;
-  // The next Open starts a new run.
+  // The next Open starts a new run (on the run's state, GameData::Status()).
   void ResetGame() { isReset = true; }
 
   void Open() override;
   void Refresh() override;
 
-  // Fills the "Panel_Mode" container when the layout is built: the deal-mode
-  // panel (an IPanelMode component, found by the controller under the
-  // container) and its mode views. Set by the modes module before the first
-  // game screen is built; without one the area stays empty.
-  using ModePanelBuilder = std::function<void(engine::View* panelMode, Controller_Game& controller)>;
-  static ModePanelBuilder& ModePanelBuilderHook();
-  static void SetModePanelBuilder(ModePanelBuilder builder) { ModePanelBuilderHook() = std::move(builder); }
-
-  // Registers the screen's layout and the task window's.
+  // Registers the screen's layout and those of the windows it opens (the
+  // task plan and the pile window).
   static void RegisterLayout();
 };

@@ -10,7 +10,6 @@
 #include "examyear/run/GameData.h"
 #include "examyear/shell/Project.h"
 #include "examyear/modes/Prop_AwardsParent.h"
-#include "examyear/game/Controller_Game.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/services/AdDirector.h"
 #include "examyear/shell/WaitObject.h"
@@ -29,9 +28,10 @@ void ModeBase::SetNoTouch(bool state) {
 
 // [SECTION] Virtual operations
 
-bool ModeBase::IsActive() { return m_modeName == GameData::Status().currentModeID; }
+bool ModeBase::IsActive() { return Status && m_modeName == Status->currentModeID; }
 
-void ModeBase::Init() {
+void ModeBase::Init(GameStatus& game_status) {
+  Status = &game_status;
   InitButtonText();
   engine::Deferred::CancelAll(this);
   if (m_nodeEnding) --s_pendingNodeEnds;
@@ -51,7 +51,9 @@ void ModeBase::Clear() {
   for (int i = 0; i < static_cast<int>(CardTable.size()); ++i) KillCard(i);
 }
 
-void ModeBase::KillCard(int index) { Controller_Game::SendGrave(CardTable, index); }
+void ModeBase::KillCard(int index) {
+  if (IModeController* con = Con()) con->SendGrave(CardTable, index);
+}
 
 void ModeBase::PrintTable() {
   std::string line;
@@ -83,13 +85,17 @@ void ModeBase::OnPickEffect(int index, std::function<void()> action) {
   UIAudioManager::PlaySound("GetCard");
 }
 
-void ModeBase::NextTimeNode() { GameMethod::NextTimeNode(true); }
+void ModeBase::NextTimeNode() {
+  if (Status) GameMethod::NextTimeNode(*Status, true);
+}
 
 bool ModeBase::BackClick(int) { return false; }
 
 void ModeBase::PickCard(int) {}
 
-void ModeBase::CheckAdCount() { GameData::Status().adCount = GameData::GetData<Data_Mode>(m_modeName).adCount; }
+void ModeBase::CheckAdCount() {
+  if (Status) Status->adCount = GameData::GetData<Data_Mode>(m_modeName).adCount;
+}
 
 void ModeBase::Show() {
   if (engine::View* cover = ref_modeCover.Get()) cover->SetActive(false);
@@ -103,7 +109,7 @@ void ModeBase::Hide() {
 }
 
 void ModeBase::Refresh() {
-  bool dealt = GameData::Status().isRound;
+  bool dealt = Status && Status->isRound;
   if (dealt) DealPiles();
   RefreshPiles();
   // A table the piles could not fill at all cannot be played: end the node.
@@ -117,11 +123,13 @@ void ModeBase::CheckTablePlayable() {
 }
 
 void ModeBase::RequestAdAction(std::function<void()> change) {
+  if (!Status) return;
   engine::Handle<ModeBase> self = this;
-  int node = GameData::Status().time_index;
-  AdDirector::s()->RequestAdReward([self, node, change = std::move(change)] {
+  const GameStatus* status = Status;
+  int node = Status->time_index;
+  AdDirector::s()->RequestAdReward(*Status, [self, status, node, change = std::move(change)] {
     ModeBase* m = self.Get();
-    if (!m || !m->IsActive() || m->NodeEnding() || GameData::Status().time_index != node) {
+    if (!m || m->Status != status || !m->IsActive() || m->NodeEnding() || status->time_index != node) {
       engine::Log::Warning("[ModeBase.RequestAdAction] the reward came after its table was left; nothing changes.");
       return;
     }
@@ -191,7 +199,7 @@ void ModeBase::EndNode() {
   }).StartOn(this);
 }
 
-Controller_Game* ModeBase::Con() const { return ref_controller.Get(); }
+IModeController* ModeBase::Con() const { return ref_controller.Get(); }
 
 Prop_Card* ModeBase::PropCard(int index) const {
   if (index < 0 || index >= static_cast<int>(ref_propCards.size())) return nullptr;

@@ -18,12 +18,16 @@
 // - The waits are deferred calls owned by this component: they die with it.
 // - Shown and hidden: Show lifts the cover and fades the view in; Hide lays
 //   the cover over it and fades it out (the view stays on).
+// - The mode follows the run state it was set up with (Init(status)) and
+//   deals and applies cards through its controller (IModeController), which
+//   plays the same state.
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
+#include "examyear/modes/IModeController.h"
 #include "examyear/modes/Prop_Card.h"
 #include "examyear/run/CardModel.h"
 
@@ -31,7 +35,7 @@ namespace engine {
 class Label;
 class View;
 }  // namespace engine
-class Controller_Game;
+class GameStatus;
 class Prop_AwardsParent;
 
 class ModeBase : public engine::Component, public IModeCards {
@@ -45,20 +49,22 @@ class ModeBase : public engine::Component, public IModeCards {
   bool allowBackClick = false;
   engine::Handle<engine::Label> ref_buttonText;
   engine::Handle<engine::View> ref_modeCover;
-  engine::Handle<Controller_Game> ref_controller;
+  engine::Handle<IModeController> ref_controller;
   engine::Handle<Prop_AwardsParent> ref_awardParent;
   engine::Handle<engine::View> ref_cardArea;
   engine::Handle<engine::View> ref_buttonArea;
   std::vector<engine::Handle<Prop_Card>> ref_propCards;
 
   // [SECTION] State
+  // The run state followed; set by Init.
+  GameStatus* Status = nullptr;
   std::vector<CardModel> CardTable;
   int maxCardCount = 0;
   int currentCardCount = 0;
 
   // [SECTION] Virtual operations, in slot order
   bool IsActive() override;                            // 1
-  virtual void Init();                                 // 2
+  virtual void Init(GameStatus& game_status);          // 2
   virtual void Clear();                                // 3
   virtual void KillCard(int index);                    // 4
   virtual void PrintTable();                           // 5
@@ -80,7 +86,7 @@ class ModeBase : public engine::Component, public IModeCards {
   // last one (0.5 s later) the table is cleared and the next node starts.
   void CheckCardCount();
   bool TryGetAdPermission() { return true; }
-  Controller_Game* Con() const;
+  IModeController* Con() const;
   Prop_Card* PropCard(int index) const;
   int SlotCount() const { return static_cast<int>(ref_propCards.size()); }
   // A slot holds a card.

@@ -3,14 +3,14 @@
 #include "engine/scene/View.h"
 #include "engine/widgets/Button.h"
 #include "examyear/modes/ModeLayout.h"
-#include "examyear/game/Controller_Game.h"
 
 void ModeBlind::DealPiles() {
   ModeBase::DealPiles();
   IsShowAll = false;
+  IModeController* con = Con();
   for (int i = 0; i < static_cast<int>(CardTable.size()); ++i) {
-    if (CardTable[static_cast<size_t>(i)].IsNull())
-      CardTable[static_cast<size_t>(i)] = Controller_Game::DealCard(Enum_CardType::BuffCard);
+    if (con && CardTable[static_cast<size_t>(i)].IsNull())
+      CardTable[static_cast<size_t>(i)] = con->DealCard(Enum_CardType::BuffCard);
     if (Prop_Card* card = PropCard(i)) {
       card->ResetVanish();
       card->SetRevealImmediately(false, true);
@@ -29,7 +29,7 @@ bool ModeBlind::BackClick(int index) {
 void ModeBlind::PickCard(int index) {
   if (index < 0 || index >= static_cast<int>(CardTable.size())) return;
   CardModel card = CardTable[static_cast<size_t>(index)];
-  if (Controller_Game* con = Con()) con->ProcessCard(card);
+  if (IModeController* con = Con()) con->ProcessCard(card);
   CardTable[static_cast<size_t>(index)].Clear();
 }
 

@@ -4,7 +4,6 @@
 #include "engine/scene/View.h"
 #include "engine/widgets/Button.h"
 #include "examyear/modes/ModeLayout.h"
-#include "examyear/game/Controller_Game.h"
 #include "examyear/shell/WaitObject.h"
 #include "examyear/util/RandomUtil.h"
 
@@ -12,13 +11,14 @@ void ModeChoice::DealPiles() {
   ModeBase::DealPiles();
   for (int i = 0; i < SlotCount(); ++i)
     if (Prop_Card* card = PropCard(i)) card->ResetVanish();
+  IModeController* con = Con();
   for (int i = 0; i < static_cast<int>(CardTable.size()); ++i) {
-    CardTable[static_cast<size_t>(i)] = Controller_Game::GenerateResCard();
+    CardTable[static_cast<size_t>(i)] = con ? con->GenerateResCard() : CardModel::Null();
     if (Prop_Card* card = PropCard(i)) card->SetRevealImmediately(false, true);
   }
   // A dry buff pile leaves the slots drawn for it empty.
   for (int index : RandomUtil::RandomMultiple(BUFF_COUNT, static_cast<int>(CardTable.size())))
-    CardTable[static_cast<size_t>(index)] = Controller_Game::DealCard(Enum_CardType::BuffCard);
+    CardTable[static_cast<size_t>(index)] = con ? con->DealCard(Enum_CardType::BuffCard) : CardModel::Null();
   WaitObject::ForTime(REVEAL_DELAY, [this] {
     RevealEdge(0);
     RevealEdge(1);
@@ -48,7 +48,7 @@ void ModeChoice::PickCard(int index) {
   int e = GetEdgeIndex(c);
   if (e < 0) return;
   CardModel card = CardTable[static_cast<size_t>(e)];
-  if (Controller_Game* con = Con()) con->ProcessCard(card);
+  if (IModeController* con = Con()) con->ProcessCard(card);
   CardTable[static_cast<size_t>(e)].Clear();
   RevealEdge(c);
 }

@@ -15,14 +15,9 @@ std::function<void()>& ExamReadyHandler() {
   static std::function<void()> handler;
   return handler;
 }
-std::function<void()>& StopMusicHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
 }  // namespace
 
 void ModeEnd::SetExamReadyHandler(std::function<void()> handler) { ExamReadyHandler() = std::move(handler); }
-void ModeEnd::SetStopMusicHandler(std::function<void()> handler) { StopMusicHandler() = std::move(handler); }
 
 void ModeEnd::OpenExamReady() {
   if (auto& handler = ExamReadyHandler()) {
@@ -33,10 +28,7 @@ void ModeEnd::OpenExamReady() {
 }
 
 void ModeEnd::Refresh() {
-  if (auto& stop = StopMusicHandler())
-    stop();
-  else
-    UIAudioManager::s()->PlayMusic(false);
+  UIAudioManager::s()->PlayMusic(false);
   UIAudioManager::PlaySound("End");
   OpenExamReady();
 }

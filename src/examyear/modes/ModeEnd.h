@@ -1,7 +1,7 @@
 #pragma once
 // ModeEnd: the mode of the run's last node. It deals no table; each refresh
-// stops the music, plays "End" and asks for the exam-ready window. Its button
-// asks for that window again.
+// stops the music (the audio service's PlayMusic(false)), plays "End" and
+// asks for the exam-ready window. Its button asks for that window again.
 //
 // The exam-ready window belongs to the exam end; until a handler is set
 // (ModeEnd::SetExamReadyHandler) the request is written to the debug log.
@@ -23,8 +23,6 @@ class ModeEnd : public ModeBase {
 
   // Opens Window_ExamReady; null restores the default (a log line).
   static void SetExamReadyHandler(std::function<void()> handler);
-  // Stops the music; null restores the default (UIAudioManager).
-  static void SetStopMusicHandler(std::function<void()> handler);
 
   static ModeEnd* Create(engine::View* parent);
 

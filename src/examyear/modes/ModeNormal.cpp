@@ -3,12 +3,12 @@
 #include "engine/scene/View.h"
 #include "engine/widgets/Button.h"
 #include "examyear/modes/ModeLayout.h"
-#include "examyear/game/Controller_Game.h"
 
 void ModeNormal::DealCard(int index) {
+  IModeController* con = Con();
   CardTable[static_cast<size_t>(index)] =
-      Controller_Game::DealCard(index < 3 ? Enum_CardType::BuffCard | Enum_CardType::EffectCard
-                                          : Enum_CardType::ResCard);
+      con ? con->DealCard(index < 3 ? Enum_CardType::BuffCard | Enum_CardType::EffectCard : Enum_CardType::ResCard)
+          : CardModel::Null();
 }
 
 void ModeNormal::DealPiles() {
@@ -26,7 +26,7 @@ void ModeNormal::DealPiles() {
 void ModeNormal::PickCard(int index) {
   if (index < 0 || index >= static_cast<int>(CardTable.size())) return;
   CardModel card = CardTable[static_cast<size_t>(index)];
-  if (Controller_Game* con = Con()) con->ProcessCard(card);
+  if (IModeController* con = Con()) con->ProcessCard(card);
   CardTable[static_cast<size_t>(index)].Clear();
 }
 

@@ -10,7 +10,6 @@
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/modes/CardCellFit.h"
 #include "examyear/modes/ModeLayout.h"
-#include "examyear/game/Controller_Game.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/modes/Window_MessageCard.h"
 
@@ -21,11 +20,11 @@ using engine::View;
 void ModeRandom::DealPiles() {
   ModeBase::DealPiles();
   int middle = static_cast<int>(CardTable.size()) / 2;
+  IModeController* con = Con();
   for (int j = 0; j < static_cast<int>(CardTable.size()); ++j) {
     if (j == middle) continue;
-    if (CardTable[static_cast<size_t>(j)].IsNull())
-      CardTable[static_cast<size_t>(j)] =
-          Controller_Game::DealCard(j % 2 == 1 ? Enum_CardType::BuffCard : Enum_CardType::ResCard);
+    if (con && CardTable[static_cast<size_t>(j)].IsNull())
+      CardTable[static_cast<size_t>(j)] = con->DealCard(j % 2 == 1 ? Enum_CardType::BuffCard : Enum_CardType::ResCard);
     if (Prop_Card* card = PropCard(j)) {
       card->ResetVanish();
       card->SetRevealImmediately(false, true);
@@ -51,7 +50,7 @@ void ModeRandom::DealPiles() {
 void ModeRandom::PickCard(int index) {
   if (index < 0 || index >= static_cast<int>(CardTable.size())) return;
   CardModel card = CardTable[static_cast<size_t>(index)];
-  if (Controller_Game* con = Con()) con->ProcessCard(card);
+  if (IModeController* con = Con()) con->ProcessCard(card);
   CardTable[static_cast<size_t>(index)].Clear();
   if (View* light = ref_cardLight.Get()) light->SetActive(false);
 }

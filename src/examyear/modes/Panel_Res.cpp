@@ -12,8 +12,8 @@ Panel_Res* Panel_Res::Create(View* parent, engine::Vec2 anchor, float width, eng
   return row->AddComponent<Panel_Res>();
 }
 
-void Panel_Res::Init() {
-  Status = &GameData::Status();
+void Panel_Res::InitRun(GameStatus& run_status) {
+  Status = &run_status;
   std::vector<std::string> ids;
   for (const auto& [id, record] : GameData::GetData<Data_Res>().Dict) ids.push_back(id);
   Build(ids);

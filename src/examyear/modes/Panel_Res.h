@@ -3,9 +3,10 @@
 // centred row, showing the counts of the run state's currentReses. The award
 // flights look a resource's cell up in Reses().
 //
-// - Init() builds one cell per Data_Res record, in table order, all at 0;
-//   Init(status) builds the tutorial's three cells Res_0001 ... Res_0003.
-//   Either removes the cells of the previous Init.
+// - InitRun(status) builds one cell per Data_Res record, in table order,
+//   all at 0 (the game screen's run); Init(status) builds the tutorial's
+//   three cells Res_0001 ... Res_0003. Either follows the given state and
+//   removes the cells of the previous set-up.
 // - Refresh() writes every held count into its cell. A held resource
 //   without a cell is a fault of the caller: logged, the others still shown.
 #include <string>
@@ -30,7 +31,7 @@ class Panel_Res : public engine::Component {
   // Builds the panel (an empty row of the given width) as the last child.
   static Panel_Res* Create(engine::View* parent, engine::Vec2 anchor, float width, engine::Vec2 position);
 
-  void Init();
+  void InitRun(GameStatus& run_status);
   void Init(GameStatus& game_status);
   void Refresh();
   const OrderedMap<std::string, engine::Handle<Prop_Res>>& Reses() const { return prop_Reses; }

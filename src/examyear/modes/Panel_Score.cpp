@@ -8,8 +8,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "examyear/audio/UIAudioManager.h"
-#include "examyear/run/GameData.h"
-#include "examyear/run/BuffScore.h"
+#include "examyear/run/GameStatus.h"
 #include "examyear/modes/Prop_ScoreNumAnim.h"
 #include "examyear/shell/ShellKit.h"
 #include "examyear/ui/Palette.h"
@@ -89,10 +88,9 @@ void Panel_Score::Awake() {
   if (Label* inc = ref_increasing.Get()) m_increasingAnchor = inc->GetView()->Rect().anchoredPosition;
 }
 
-void Panel_Score::Init() { Init(GameData::Status()); }
-
 void Panel_Score::Init(GameStatus& game_status) {
   Status = &game_status;
+  m_shownScore = game_status.calScore;
   if (View* max = ref_maxScore.Get()) {
     if (m_maxPulse) m_maxPulse->Kill();
     max->Rect().localScale = engine::Vec3{1, 1, 1};
@@ -113,16 +111,11 @@ void Panel_Score::Refresh() {
   SetTotalScore();
 }
 
-int32_t Panel_Score::CalScore() {
-  BuffScore::Result result = BuffScore::CalScore(*Status, GameData::GetData<Data_Buff>());
-  if (result.overMax) ShowMaxScore();
-  return result.score;
-}
-
 void Panel_Score::SetTotalScore() {
-  int32_t next = CalScore();
-  ShowIncreasing(Status->calScore, next);
-  Status->calScore = next;
+  const int32_t next = Status->calScore;
+  if (Status->isOverMax) ShowMaxScore();
+  ShowIncreasing(m_shownScore, next);
+  m_shownScore = next;
   std::string digits = std::to_string(next);
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
   AlterScore(ref_totalScoreHundred.Get(), digits[0] - '0');

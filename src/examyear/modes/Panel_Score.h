@@ -1,12 +1,14 @@
 #pragma once
 // Panel_Score: the exam score on the blackboard at the top of the game
-// screen. Every refresh recomputes the score from the attached score and the
-// held buffs (BuffScore::CalScore), keeps it in the run state's calScore and
-// shows it as three digits that flip when they change, with the change
-// floating in beside them ("+7" / "-3"), the attached score in its own bar
-// and the full-mark marker when the total reached past 750.
+// screen. Every refresh shows the score its run state holds (calScore,
+// written by the score rule BuffScore::UpdateScore with every change) as
+// three digits that flip when they change, with the change since the last
+// refresh floating in beside them ("+7" / "-3"), the attached score in its
+// own bar and the full-mark marker when the uncapped total passed 750
+// (isOverMax). The panel computes and writes nothing.
 //
-// - Init() / Init(status) hide the marker, the bar and the change label.
+// - Init(status) follows the given state, takes its score as the one shown
+//   and hides the marker, the bar and the change label.
 // - The attached-score bar, once shown (attachedScore not 0), stays shown
 //   until the next Init.
 // - A changed digit plays "ChangeScore" and gets two identical flips, started
@@ -52,12 +54,11 @@ class Panel_Score : public engine::Component {
   // label as the last child of parent.
   static Panel_Score* Create(engine::View* parent, engine::Vec2 anchor, engine::Vec2 position);
 
-  void Init();
   void Init(GameStatus& game_status);
   void Refresh();
 
-  // The clamped exam score of Status; shows the marker when it was capped.
-  int32_t CalScore();
+  // Shows Status's calScore: the change label from the score shown before,
+  // the digits, and the marker when the score was capped.
   void SetTotalScore();
   void ShowIncreasing(int32_t last_score, int32_t next_score);
   void AlterScore(engine::Label* text_reference, int32_t target_num);
@@ -69,6 +70,8 @@ class Panel_Score : public engine::Component {
 
  private:
   engine::Vec2 m_increasingAnchor{0, 0};
+  // The score the last refresh showed (the change label's old value).
+  int32_t m_shownScore = 0;
   engine::SequencePtr m_increasingSeq;
   engine::SequencePtr m_maxPulse;
 };

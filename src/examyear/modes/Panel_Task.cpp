@@ -60,15 +60,15 @@ Panel_Task* Panel_Task::Create(View* parent, engine::Vec2 anchor, engine::Vec2 s
   return panel;
 }
 
-GameStatus& Panel_Task::Status() { return GameData::Status(); }
-
-void Panel_Task::Init() {
+void Panel_Task::Init(GameStatus& game_status) {
+  Status = &game_status;
   if (View* body = ref_taskBody.Get()) body->SetActive(false);
-  Status().currentTask.Clear();
+  Status->currentTask.Clear();
 }
 
 void Panel_Task::Refresh() {
-  ResTask& t = Status().currentTask;
+  if (!Status) return;
+  ResTask& t = Status->currentTask;
   if (t.isDone) Reward();
   if (!t.isGoing) PublishNewTask();
   if (t.taskID.empty()) return;
@@ -81,7 +81,8 @@ void Panel_Task::Refresh() {
 }
 
 void Panel_Task::Reward() {
-  GameStatus& s = Status();
+  if (!Status) return;
+  GameStatus& s = *Status;
   ResTask& t = s.currentTask;
   if (t.taskID.empty()) {
     engine::Log::Warning("[Panel_Task.Reward] currentTask.taskID == \"\"; nothing paid.");
@@ -89,7 +90,8 @@ void Panel_Task::Reward() {
     return;
   }
   s.finishTaskCount = IntMath::Add(s.finishTaskCount, 1);
-  s.attachedScore = IntMath::Add(s.attachedScore, GameData::GetData<Data_Task>(t.taskID).award_score);
+  // No refresh: the score panel is refreshed right after this one.
+  GameMethod::AddScore(s, GameData::GetData<Data_Task>(t.taskID).award_score, false);
   t.Clear();
 }
 
@@ -121,7 +123,5 @@ bool Panel_Task::IsReadyToOpenTaskWindow() const {
 }
 
 void Panel_Task::OpenTaskWindow() {
-  // The offers are drawn by Open; the panel is only needed once one is taken.
-  Window_TaskPlan* w = WindowDirector::s()->Open<Window_TaskPlan>();
-  if (w) w->panel = this;
+  if (Window_TaskPlan* w = WindowDirector::s()->Open<Window_TaskPlan>()) w->Offer(*this);
 }

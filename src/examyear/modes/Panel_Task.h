@@ -4,7 +4,11 @@
 // "taken/needed" and the award. Its Refresh runs the task cycle:
 //   no task -> offer (Window_TaskPlan, once no other window is open) ->
 //   choice (ApplyTask) -> gains counted by GameMethod::AddRes -> done ->
-//   next refresh: Reward (award into attachedScore) and a new offer.
+//   next refresh: Reward (award into attachedScore, through
+//   GameMethod::AddScore so the score follows) and a new offer.
+//
+// - The panel runs the cycle on the run state it was set up with
+//   (Init(status)); its offers are drawn from and taken into that state.
 //
 // - An offer that finds another window open (a node's message) waits on the
 //   window service, checking once per frame, and opens in the first frame
@@ -31,11 +35,14 @@ class Panel_Task : public engine::Component {
   engine::Handle<engine::Label> ref_awardText;
   engine::Handle<engine::Label> ref_titleText;
   bool IsPublished = false;
+  // The run state followed; set by Init.
+  GameStatus* Status = nullptr;
 
   static Panel_Task* Create(engine::View* parent, engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 position);
 
-  // Hides the panel and clears the running task (IsPublished kept).
-  void Init();
+  // Follows game_status: hides the panel and clears its running task
+  // (IsPublished kept).
+  void Init(GameStatus& game_status);
   void Refresh();
   void Reward();
   void PublishNewTask();
@@ -43,7 +50,4 @@ class Panel_Task : public engine::Component {
   bool IsReadyToOpenTaskWindow() const;
   void OpenTaskWindow();
   void ItemReplace() {}
-
- private:
-  static GameStatus& Status();
 };

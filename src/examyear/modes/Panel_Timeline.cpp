@@ -28,8 +28,8 @@ Panel_Timeline* Panel_Timeline::Create(View* parent, engine::Vec2 anchor, engine
   return panel;
 }
 
-void Panel_Timeline::Init() {
-  Init(GameData::Status());
+void Panel_Timeline::InitRun(GameStatus& run_status) {
+  Init(run_status);
   isTutorial = false;
 }
 

@@ -10,7 +10,8 @@
 //   the run's end (isEnd).
 // - A new timeline replaces the markers; within one timeline the selection
 //   fills up as the nodes pass.
-// - The tutorial (Init(status)) finds node n's message in record n + 48.
+// - InitRun(status) follows the game screen's run; the tutorial
+//   (Init(status)) finds node n's message in record n + 48.
 // - A node number beyond the listed timelines cannot be drawn: logged, the
 //   panel is left as it was.
 #include <string>
@@ -23,8 +24,8 @@
 namespace engine {
 class Label;
 }
-class Controller_Game;
 class GameStatus;
+class IModeController;
 class Prop_TimeNode;
 
 class Panel_Timeline : public engine::Component {
@@ -33,7 +34,7 @@ class Panel_Timeline : public engine::Component {
   static constexpr int TUTORIAL_RECORD_OFFSET = 48;
 
   GameStatus* Status = nullptr;
-  engine::Handle<Controller_Game> ref_controller;
+  engine::Handle<IModeController> ref_controller;
   engine::Handle<engine::View> ref_timelineParent;
   engine::Handle<engine::Label> ref_label;
   std::vector<engine::Handle<Prop_TimeNode>> m_timenodes;
@@ -45,7 +46,7 @@ class Panel_Timeline : public engine::Component {
   static Panel_Timeline* Create(engine::View* parent, engine::Vec2 anchor, engine::Vec2 size,
                                 engine::Vec2 position);
 
-  void Init();
+  void InitRun(GameStatus& run_status);
   void Init(GameStatus& game_status);
   void Refresh();
   void RefreshGame();

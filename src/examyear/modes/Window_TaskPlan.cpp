@@ -38,12 +38,18 @@ void Prop_TaskObject::SetTask(const std::string& resID, int resCount, int award)
 
 void Window_TaskPlan::Open() {
   WindowNormal::Open();
-  Refresh();
   UIAudioManager::PlaySound("OpenWindow");
 }
 
+void Window_TaskPlan::Offer(Panel_Task& task_panel) {
+  panel = &task_panel;
+  Status = task_panel.Status;
+  Refresh();
+}
+
 void Window_TaskPlan::Refresh() {
-  const auto& pile = GameData::Status().pileTasks;
+  if (!Status) return;
+  const auto& pile = Status->pileTasks;
   std::vector<int> picks = RandomUtil::RandomMultiple(2, 0, static_cast<int>(pile.size()));
   for (size_t i = 0; i < picks.size() && i < ref_taskObject.size(); ++i)
     SetTask(static_cast<int>(i), pile[static_cast<size_t>(picks[i])]);
@@ -70,8 +76,9 @@ void Window_TaskPlan::OnSelectedTask(int index) {
 }
 
 void Window_TaskPlan::ApplyTask(const std::string& taskID) {
+  if (!Status) return;
   const Data_Task& r = GameData::GetData<Data_Task>(taskID);
-  ResTask& t = GameData::Status().currentTask;
+  ResTask& t = Status->currentTask;
   t.Clear();
   t.taskID = taskID;
   t.isGoing = true;
@@ -82,8 +89,9 @@ void Window_TaskPlan::ApplyTask(const std::string& taskID) {
 }
 
 void Window_TaskPlan::ADRefresh() {
+  if (!Status) return;
   engine::Handle<Window_TaskPlan> self = this;
-  AdDirector::s()->RequestAdReward([self] {
+  AdDirector::s()->RequestAdReward(*Status, [self] {
     if (Window_TaskPlan* w = self.Get()) w->Refresh();
   });
 }

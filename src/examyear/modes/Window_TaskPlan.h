@@ -1,7 +1,11 @@
 #pragma once
-// Window_TaskPlan: the offer of two tasks from the run's pileTasks. Each
+// Window_TaskPlan: the offer of two tasks from a run's pileTasks. Each
 // offer (Prop_TaskObject) reads "拿取{count}张{icon}" with its award and a
 // button that takes it; the rewarded-video button draws two new offers.
+//
+// The task panel that opens the window hands itself over (Offer): the
+// offers are drawn from, and the chosen task taken into, that panel's run
+// state.
 #include <array>
 #include <string>
 
@@ -13,6 +17,7 @@ namespace engine {
 class Label;
 class RichLabel;
 }  // namespace engine
+class GameStatus;
 class Panel_Task;
 
 class Prop_TaskObject : public engine::Component {
@@ -31,8 +36,12 @@ class Window_TaskPlan : public WindowNormal {
 
   std::array<engine::Handle<Prop_TaskObject>, 2> ref_taskObject;
   engine::Handle<Panel_Task> panel;
+  // The run state offered from; the panel's, set by Offer.
+  GameStatus* Status = nullptr;
 
   void Open() override;
+  // Right after Open: the panel's state is offered from (Refresh).
+  void Offer(Panel_Task& task_panel);
   // Two distinct random entries of pileTasks as the two offers.
   void Refresh() override;
   void SetTask(int index, const std::string& taskID);

@@ -121,3 +121,9 @@ BuffScore::Result BuffScore::CalScore(const GameStatus& status, const Datafile<D
   if (total < 0) return {0, false};
   return {total, false};
 }
+
+void BuffScore::UpdateScore(GameStatus& status, const Datafile<Data_Buff>& buffs) {
+  Result result = CalScore(status, buffs);
+  status.calScore = result.score;
+  status.isOverMax = result.overMax;
+}

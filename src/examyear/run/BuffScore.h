@@ -1,7 +1,10 @@
 #pragma once
 // Buff scoring: the exam score of a run, recomputed from scratch from the
 // attached score and every held buff's rule on the held resources, clamped to
-// 0 ... MAX_SCORE. The score panel calls CalScore and shows the result.
+// 0 ... MAX_SCORE. UpdateScore writes it into the run state (calScore,
+// isOverMax); the run-state operations call it after every change of
+// resources, buffs or the attached score, so the state always holds the
+// score of what it holds. The score panel only shows it.
 //
 // Rules are tried in Enum_RuleBuff order; Minus and OneMinus take part (a
 // penalty that grows with, or against, the held count of res_a).
@@ -31,6 +34,9 @@ class BuffScore {
     bool overMax = false;   // the unclamped total was above MAX_SCORE
   };
   static Result CalScore(const GameStatus& status, const Datafile<Data_Buff>& buffs);
+  // The score rule: calScore and isOverMax of `status` from CalScore. The
+  // one writer of both (GameStatus::Clear resets them with the run).
+  static void UpdateScore(GameStatus& status, const Datafile<Data_Buff>& buffs);
   // The score of one buff; an id the table lacks scores 0 (and is logged).
   static int32_t GetProcessingResult(const GameStatus& status, const Datafile<Data_Buff>& buffs,
                                      const std::string& buff_id);

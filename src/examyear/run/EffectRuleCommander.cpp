@@ -10,12 +10,10 @@
 
 namespace {
 
-GameStatus& Status() { return GameData::Status(); }
-
 // The held count of a resource; a resource that is not held counts 0 (and is
 // logged: the content check keeps this from happening).
-int32_t Held(const std::string& id) {
-  if (const int32_t* v = Status().currentReses.find(id)) return *v;
+int32_t Held(const GameStatus& status, const std::string& id) {
+  if (const int32_t* v = status.currentReses.find(id)) return *v;
   engine::Log::Error("[EffectRuleCommander] \"" + id + "\" is not a held resource.");
   return 0;
 }
@@ -23,11 +21,11 @@ int32_t Held(const std::string& id) {
 // Walks the held resources in order; each is tested on its count when the
 // walk reaches it and changed at most once.
 template <class Pred>
-void AddWhere(int32_t amount, Pred pred) {
-  auto& reses = Status().currentReses;
+void AddWhere(GameStatus& status, int32_t amount, Pred pred) {
+  auto& reses = status.currentReses;
   for (size_t i = 0; i < reses.size(); ++i) {
     auto it = reses.begin() + static_cast<long>(i);
-    if (pred(it->second)) GameMethod::AddRes(it->first, amount, false);
+    if (pred(it->second)) GameMethod::AddRes(status, it->first, amount, false);
   }
 }
 
@@ -40,7 +38,8 @@ const std::vector<std::string_view>& EffectRuleCommander::RuleKeys() {
   return keys;
 }
 
-void EffectRuleCommander::Init() {
+void EffectRuleCommander::Init(GameStatus& game_status) {
+  m_status = &game_status;
   const Command commands[] = {CommandSupply,   CommandPropfit,        CommandRobrich,    CommandHelppoor,
                               CommandGrowodd,  CommandGroweven,       CommandOneplusbetween, CommandGrowthree,
                               CommandGrowall,  CommandPoint,          CommandBalence,    CommandMost,
@@ -66,83 +65,90 @@ void EffectRuleCommander::ProcessRule(const std::string& rule_name, const std::s
     engine::Log::Error("[EffectRuleCommander.ProcessRule] unknown rule \"" + rule_name + "\".");
     return;
   }
-  (*command)(EffectParam{res_a, res_b, res_c, value_x, value_y, value_z});
+  if (!m_status) {
+    engine::Log::Error("[EffectRuleCommander.ProcessRule] no run state is bound (Init); \"" + rule_name +
+                       "\" changes nothing.");
+    return;
+  }
+  (*command)(*m_status, EffectParam{res_a, res_b, res_c, value_x, value_y, value_z});
 }
 
-void EffectRuleCommander::CommandSupply(const EffectParam& p) {
-  AddWhere(p.y, [](int32_t v) { return v <= 0; });
+void EffectRuleCommander::CommandSupply(GameStatus& status, const EffectParam& p) {
+  AddWhere(status, p.y, [](int32_t v) { return v <= 0; });
 }
 
-void EffectRuleCommander::CommandPropfit(const EffectParam& p) {
+void EffectRuleCommander::CommandPropfit(GameStatus& status, const EffectParam& p) {
   int32_t n = 0;
-  for (auto& [id, v] : Status().currentReses)
+  for (auto& [id, v] : status.currentReses)
     if (v > p.x) ++n;
-  AddWhere(n, [](int32_t) { return true; });
+  AddWhere(status, n, [](int32_t) { return true; });
 }
 
-void EffectRuleCommander::CommandRobrich(const EffectParam& p) {
+void EffectRuleCommander::CommandRobrich(GameStatus& status, const EffectParam& p) {
   const std::string* choice = nullptr;
   int32_t least = 100;
-  for (auto& [id, v] : Status().currentReses)
+  for (auto& [id, v] : status.currentReses)
     if (v < least) least = v, choice = &id;
-  if (choice) GameMethod::AddRes(std::string(*choice), p.y, false);
+  if (choice) GameMethod::AddRes(status, std::string(*choice), p.y, false);
 }
 
-void EffectRuleCommander::CommandHelppoor(const EffectParam& p) {
+void EffectRuleCommander::CommandHelppoor(GameStatus& status, const EffectParam& p) {
   const std::string* choice = nullptr;
   int32_t most = 0;
-  for (auto& [id, v] : Status().currentReses)
+  for (auto& [id, v] : status.currentReses)
     if (v > most) most = v, choice = &id;
-  if (choice) GameMethod::AddRes(std::string(*choice), p.y, false);
+  if (choice) GameMethod::AddRes(status, std::string(*choice), p.y, false);
 }
 
-void EffectRuleCommander::CommandGrowodd(const EffectParam& p) {
-  AddWhere(p.y, [](int32_t v) { return v % 2 == 1; });
+void EffectRuleCommander::CommandGrowodd(GameStatus& status, const EffectParam& p) {
+  AddWhere(status, p.y, [](int32_t v) { return v % 2 == 1; });
 }
 
-void EffectRuleCommander::CommandGroweven(const EffectParam& p) {
-  AddWhere(p.y, [](int32_t v) { return (v & 1) == 0; });
+void EffectRuleCommander::CommandGroweven(GameStatus& status, const EffectParam& p) {
+  AddWhere(status, p.y, [](int32_t v) { return (v & 1) == 0; });
 }
 
-void EffectRuleCommander::CommandOneplusbetween(const EffectParam& p) {
-  GameMethod::AddRes(p.a, p.x, false);
-  GameMethod::AddRes(engine::Random::Range(0, 2) == 0 ? p.b : p.c, p.y, false);
+void EffectRuleCommander::CommandOneplusbetween(GameStatus& status, const EffectParam& p) {
+  GameMethod::AddRes(status, p.a, p.x, false);
+  GameMethod::AddRes(status, engine::Random::Range(0, 2) == 0 ? p.b : p.c, p.y, false);
 }
 
-void EffectRuleCommander::CommandGrowthree(const EffectParam& p) {
-  GameMethod::AddRes(p.a, p.x, false);
-  GameMethod::AddRes(p.b, p.x, false);
-  GameMethod::AddRes(p.c, p.x, false);
+void EffectRuleCommander::CommandGrowthree(GameStatus& status, const EffectParam& p) {
+  GameMethod::AddRes(status, p.a, p.x, false);
+  GameMethod::AddRes(status, p.b, p.x, false);
+  GameMethod::AddRes(status, p.c, p.x, false);
 }
 
-void EffectRuleCommander::CommandGrowall(const EffectParam& p) {
-  for (auto& [id, res] : GameData::GetData<Data_Res>().Dict) GameMethod::AddRes(id, p.x, false);
+void EffectRuleCommander::CommandGrowall(GameStatus& status, const EffectParam& p) {
+  for (auto& [id, res] : GameData::GetData<Data_Res>().Dict) GameMethod::AddRes(status, id, p.x, false);
 }
 
-void EffectRuleCommander::CommandPoint(const EffectParam& p) { GameMethod::AddScore(p.y, false); }
-
-void EffectRuleCommander::CommandBalence(const EffectParam& p) {
-  if (Status().attachedScore < 0) GameMethod::AddScore(p.x, false);
-  if (Status().attachedScore > 0) GameMethod::AddScore(p.y, false);
+void EffectRuleCommander::CommandPoint(GameStatus& status, const EffectParam& p) {
+  GameMethod::AddScore(status, p.y, false);
 }
 
-void EffectRuleCommander::CommandMost(const EffectParam& p) {
-  int32_t a = Held(p.a);
+void EffectRuleCommander::CommandBalence(GameStatus& status, const EffectParam& p) {
+  if (status.attachedScore < 0) GameMethod::AddScore(status, p.x, false);
+  if (status.attachedScore > 0) GameMethod::AddScore(status, p.y, false);
+}
+
+void EffectRuleCommander::CommandMost(GameStatus& status, const EffectParam& p) {
+  int32_t a = Held(status, p.a);
   bool most = true;
-  for (auto& [id, v] : Status().currentReses)
+  for (auto& [id, v] : status.currentReses)
     if (v > a) most = false;
-  GameMethod::AddScore(most ? p.x : p.y, false);
+  GameMethod::AddScore(status, most ? p.x : p.y, false);
 }
 
-void EffectRuleCommander::CommandItem(const EffectParam& p) {
-  int32_t& count = Status().items[p.a];
+void EffectRuleCommander::CommandItem(GameStatus& status, const EffectParam& p) {
+  int32_t& count = status.items[p.a];
   count = IntMath::Add(count, p.y);
 }
 
-void EffectRuleCommander::CommandCardPoint(const EffectParam& p) {
-  GameMethod::AddScore(IntMath::Mul(Held(p.a), p.x), false);
+void EffectRuleCommander::CommandCardPoint(GameStatus& status, const EffectParam& p) {
+  GameMethod::AddScore(status, IntMath::Mul(Held(status, p.a), p.x), false);
 }
 
-void EffectRuleCommander::CommandTask(const EffectParam& p) {
-  GameMethod::AddScore(IntMath::Mul(Status().finishTaskCount, p.x), false);
+void EffectRuleCommander::CommandTask(GameStatus& status, const EffectParam& p) {
+  GameMethod::AddScore(status, IntMath::Mul(status.finishTaskCount, p.x), false);
 }

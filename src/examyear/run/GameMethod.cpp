@@ -4,8 +4,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
+#include "examyear/run/BuffScore.h"
+#include "examyear/run/GameData.h"
 #include "examyear/run/INavigation.h"
 #include "examyear/run/IntMath.h"
 
@@ -13,6 +14,8 @@ namespace {
 void RefreshIf(bool isRefresh) {
   if (isRefresh) Navigation::RefreshCurrent();
 }
+// After every change the score depends on.
+void Rescore(GameStatus& status) { BuffScore::UpdateScore(status, GameData::GetData<Data_Buff>()); }
 }  // namespace
 
 std::string GameMethod::Pad4(std::string_view prefix, int32_t number) {
@@ -21,8 +24,7 @@ std::string GameMethod::Pad4(std::string_view prefix, int32_t number) {
   return std::string(prefix) + digits;
 }
 
-void GameMethod::AddRes(const std::string& res_id, int32_t count, bool isRefresh) {
-  GameStatus& status = GameData::Status();
+void GameMethod::AddRes(GameStatus& status, const std::string& res_id, int32_t count, bool isRefresh) {
   int32_t* held = status.currentReses.find(res_id);
   if (!held) {
     engine::Log::Error("[GameMethod.AddRes] \"" + res_id + "\" is not a held resource.");
@@ -30,17 +32,19 @@ void GameMethod::AddRes(const std::string& res_id, int32_t count, bool isRefresh
   }
   *held = IntMath::Add(*held, count);
   status.currentTask.OnResGoes(res_id, count);
+  Rescore(status);
   RefreshIf(isRefresh);
 }
 
-void GameMethod::AddBuff(const std::string& buff_id, bool isRefresh) {
-  GameData::Status().buffList.push_back(buff_id);
+void GameMethod::AddBuff(GameStatus& status, const std::string& buff_id, bool isRefresh) {
+  status.buffList.push_back(buff_id);
+  Rescore(status);
   RefreshIf(isRefresh);
 }
 
-void GameMethod::AddScore(int32_t score, bool isRefresh) {
-  GameStatus& status = GameData::Status();
+void GameMethod::AddScore(GameStatus& status, int32_t score, bool isRefresh) {
   status.attachedScore = IntMath::Add(status.attachedScore, score);
+  Rescore(status);
   RefreshIf(isRefresh);
 }
 
@@ -142,8 +146,7 @@ int32_t GameMethod::RunNodeCount() {
   return std::min(count, covered);
 }
 
-void GameMethod::NextTimeNode(bool isRefresh) {
-  GameStatus& status = GameData::Status();
+void GameMethod::NextTimeNode(GameStatus& status, bool isRefresh) {
   status.time_index = IntMath::Add(status.time_index, 1);
   status.currentTask.OnTimeGoes();
   const auto& nodes = GameData::GetData<Data_TimeNode>();
@@ -157,18 +160,17 @@ void GameMethod::NextTimeNode(bool isRefresh) {
   RefreshIf(isRefresh);
 }
 
-void GameMethod::TaskResGoes(const std::string& res_id) {
-  GameData::Status().currentTask.OnResGoes(res_id, 1);
+void GameMethod::TaskResGoes(GameStatus& status, const std::string& res_id) {
+  status.currentTask.OnResGoes(res_id, 1);
   Navigation::RefreshCurrent();
 }
 
-void GameMethod::TaskTimeGoes() {
-  GameData::Status().currentTask.OnTimeGoes();
+void GameMethod::TaskTimeGoes(GameStatus& status) {
+  status.currentTask.OnTimeGoes();
   Navigation::RefreshCurrent();
 }
 
-void GameMethod::ChangeRandomTask(bool isRefresh) {
-  GameStatus& status = GameData::Status();
+void GameMethod::ChangeRandomTask(GameStatus& status, bool isRefresh) {
   if (status.pileTasks.empty()) {
     engine::Log::Warning("[GameMethod.ChangeRandomTask] pileTasks.Count == 0.");
     return;

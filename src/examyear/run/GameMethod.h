@@ -1,8 +1,15 @@
 #pragma once
-// GameMethod: static operations that change the current run state
-// (GameData::Status()) for a card or an award, and card-text formatting.
-// `isRefresh` asks for one refresh of the current screen after the change
-// (through Navigation); batch callers pass false and refresh once at the end.
+// GameMethod: static operations that change a run state for a card or an
+// award, and card-text formatting. Each operation acts on the state it is
+// given: the run's (GameData::Status(), handed down from the screen that
+// plays it) or another, such as the tutorial's.
+//
+// - `isRefresh` asks for one refresh of the current screen after the change
+//   (through Navigation); batch callers pass false and refresh once at the
+//   end.
+// - A change of resources, buffs or the attached score rewrites the state's
+//   score at once (BuffScore::UpdateScore): calScore always holds the score
+//   of what the state holds.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,9 +24,10 @@ class GameMethod {
 
   // currentReses[res_id] += count (count may be negative); the running task
   // counts the change. An id that is not held is refused with an error line.
-  static void AddRes(const std::string& res_id, int32_t count, bool isRefresh);
-  static void AddBuff(const std::string& buff_id, bool isRefresh);
-  static void AddScore(int32_t score, bool isRefresh);
+  static void AddRes(GameStatus& status, const std::string& res_id, int32_t count, bool isRefresh);
+  static void AddBuff(GameStatus& status, const std::string& buff_id, bool isRefresh);
+  // attachedScore += score.
+  static void AddScore(GameStatus& status, int32_t score, bool isRefresh);
 
   // The inline icon tag of a resource: <sprite="ResIconSpriteAsset" name="type_id">,
   // or "" when the resource table has no such record (the empty id included).
@@ -42,13 +50,13 @@ class GameMethod {
   // Advances the run by one time node. Past the run's last node
   // (RunNodeCount) isEnd is set instead: a retake after the last End node
   // ends the run again rather than enter a node no timeline shows.
-  static void NextTimeNode(bool isRefresh);
+  static void NextTimeNode(GameStatus& status, bool isRefresh);
 
   // [SECTION] Task operations
-  static void TaskResGoes(const std::string& res_id);
-  static void TaskTimeGoes();
+  static void TaskResGoes(GameStatus& status, const std::string& res_id);
+  static void TaskTimeGoes(GameStatus& status);
   // The running task takes a random id of pileTasks (the other fields stay).
-  static void ChangeRandomTask(bool isRefresh);
+  static void ChangeRandomTask(GameStatus& status, bool isRefresh);
 
   // "Tnode_" + four digits, "Res_" + four digits, ...
   static std::string Pad4(std::string_view prefix, int32_t number);

@@ -18,6 +18,7 @@ void GameStatus::Clear(const RunTables& tables, int32_t worldTimeNow) {
   region.clear();
   playerName.clear();
   calScore = 0;
+  isOverMax = false;
   attachedScore = 0;
   rankStar = 0;
   time_index = 1;

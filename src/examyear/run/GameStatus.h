@@ -1,7 +1,9 @@
 #pragma once
 // GameStatus: the whole in-memory state of one run; never saved. The data
 // service owns one for the process and clears it in place for each run; the
-// tutorial owns a second one.
+// tutorial owns a second one. The rules (GameMethod, BuffScore,
+// EffectRuleCommander, CardOperations) and the game table's views act on the
+// state they are given, never on a state of their own choosing.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -36,7 +38,12 @@ class GameStatus {
   bool isEnd = false;
   std::string currentModeID;
   int32_t time_index = 0;
+  // The exam score, 0 ... BuffScore::MAX_SCORE, and whether the uncapped
+  // total passed MAX_SCORE. Written only by the score rule
+  // (BuffScore::UpdateScore), after every change of resources, buffs or the
+  // attached score; views show them.
   int32_t calScore = 0;
+  bool isOverMax = false;
   int32_t attachedScore = 0;
   int32_t rankStar = 0;
   ResTask currentTask;
@@ -57,7 +64,8 @@ class GameStatus {
   // Prepares a fresh run from the data service's tables at the current
   // world time.
   void Clear();
-  // The same from the given tables and time. Leaves has_antiAddict,
+  // The same from the given tables and time (calScore 0, isOverMax false:
+  // the score of the empty run). Leaves has_antiAddict,
   // title_region, title_timestamp, focusType, profilePath, currentTask,
   // items and isFreeAd as they are.
   void Clear(const RunTables& tables, int32_t worldTimeNow);

@@ -2,8 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Deferred.h"
-#include "examyear/run/GameData.h"
 #include "examyear/data/Settings.h"
+#include "examyear/run/GameStatus.h"
 #include "examyear/services/AdPositionID.h"
 #include "examyear/services/StandInAdProvider.h"
 #include "examyear/shell/OverlayDirector.h"
@@ -73,8 +73,8 @@ void AdDirector::SetupAdSdk() {
   engine::Log::Info(AdPositionID::LogTag() + "SetupAdSdk appId:" + config.appId + " initialised");
 }
 
-void AdDirector::RequestAdReward(std::function<void()> cb) {
-  if (GameData::Status().isFreeAd) {
+void AdDirector::RequestAdReward(const GameStatus& status, std::function<void()> cb) {
+  if (status.isFreeAd) {
     if (cb) cb();
     return;
   }

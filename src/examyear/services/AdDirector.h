@@ -1,8 +1,9 @@
 #pragma once
 // AdDirector: the rewarded-ad service. Paid actions hand their completion to
 // RequestAdReward; it runs once, after the network verifies a reward, or at
-// once in free-advert mode (GameStatus::isFreeAd). The caller is never told
-// of a failure: the completion simply does not run.
+// once in free-advert mode (isFreeAd of the run state the paid action
+// belongs to, which the caller passes). The caller is never told of a
+// failure: the completion simply does not run.
 //
 // A request (not free) starts three frame-driven sequences owned by the
 // director, in this order:
@@ -28,6 +29,8 @@
 #include "examyear/services/AdRewardVideo.h"
 #include "examyear/services/IAdProvider.h"
 
+class GameStatus;
+
 class AdDirector : public Manager<AdDirector> {
  public:
   static constexpr float TIME_OUT_SECONDS = 10;
@@ -35,7 +38,8 @@ class AdDirector : public Manager<AdDirector> {
   // [SECTION] The game's entries
   // Initialises the network with APP_ID; called once the start screen shows.
   void SetupAdSdk();
-  void RequestAdReward(std::function<void()> callback);
+  // `status`: the caller's run state (only isFreeAd is read).
+  void RequestAdReward(const GameStatus& status, std::function<void()> callback);
   bool GetReward() const { return isRewardCallback; }
   // Runs the pending completion, if any, and clears it.
   void DoRewardCallback();

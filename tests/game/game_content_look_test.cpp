@@ -2,9 +2,12 @@
 // real views at 1080 x 1920: no text takes more lines than its box holds or
 // runs past its width, no number is cut from its unit, and no paragraph of
 // a notice ends in a single character; each buff's line in the pile window
-// fits its row. Writes a sheet of all cards, a screenshot of every notice
-// and pages of the pile window.
+// fits its row. Writes sheets of all cards, the first notice and the first
+// page of the pile window; with EXAMYEAR_CONTENT_SHOTS=1, every notice and
+// every page (for reading them all).
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -23,6 +26,11 @@ std::vector<char32_t> CodePoints(std::string_view s) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < s.size();) out.push_back(engine::DecodeUtf8(s, i));
   return out;
+}
+
+bool AllShots() {
+  const char* v = std::getenv("EXAMYEAR_CONTENT_SHOTS");
+  return v && std::string(v) == "1";
 }
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -119,18 +127,22 @@ TEST(GameContentLook, EveryCardTextFitsItsCard) {
 TEST(GameContentLook, EveryNodeNoticeFitsAndEndsWell) {
   GamePanelsWorld w;
   ASSERT_NE(w.root, nullptr);
+  // One window, opened once, shows each notice in turn.
+  Window_Inform* win = WindowDirector::s()->Open<Window_Inform>();
+  ASSERT_NE(win, nullptr);
+  w.h.Advance(0.6f);
+  bool first = true;
   for (auto& [id, node] : GameData::GetData<Data_TimeNode>().Dict) {
     if (node.label.empty()) continue;
-    Window_Inform* win = WindowDirector::s()->Open<Window_Inform>();
-    ASSERT_NE(win, nullptr);
     win->SetTitle(node.label.str())->SetContent(node.content.str());
-    w.h.Advance(0.6f);
+    w.h.Step();
     EXPECT_EQ(LayoutFault(win->ref_title.Get(), true), "") << id << " title: " << node.label.str();
     EXPECT_EQ(win->ref_title.Get()->Lines().size(), 1u) << id << " title: " << node.label.str();
     EXPECT_EQ(LayoutFault(win->ref_content.Get(), true), "") << id << ": " << node.content.str();
-    EXPECT_FALSE(w.h.Screenshot("content_notice_" + id).empty());
-    WindowDirector::s()->Close<Window_Inform>(false);
-    w.h.Advance(Window_Inform::SHRINK_TIME + Window_Inform::NAIL_PAUSE + Window_Inform::SLIDE_TIME + 0.1f);
+    if (first || AllShots()) {
+      EXPECT_FALSE(w.h.Screenshot("content_notice_" + id).empty());
+    }
+    first = false;
   }
 }
 
@@ -155,7 +167,9 @@ TEST(GameContentLook, EveryBuffLineFitsThePileWindow) {
       ASSERT_EQ(label->Lines().size(), 1u) << list[i];
       EXPECT_LE(label->Lines()[0].width, label->GetView()->Size().x) << list[i] << ": " << label->Text();
     }
-    EXPECT_FALSE(w.h.Screenshot("content_piles_" + std::to_string(page)).empty());
+    if (page == 1 || AllShots()) {
+      EXPECT_FALSE(w.h.Screenshot("content_piles_" + std::to_string(page)).empty());
+    }
     WindowDirector::s()->Close<Window_Piles>(true);
     w.h.Advance(0.5f);
   }

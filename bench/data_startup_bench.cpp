@@ -117,10 +117,10 @@ void BM_DataServiceStartup(benchmark::State& state) {
 }
 BENCHMARK(BM_DataServiceStartup)->Unit(benchmark::kMicrosecond);
 
-// The ratio itself: each iteration takes one bare read and then one
-// start-up (without its tear-down), so both meet the same machine at the
-// same moment; counters: the medians of each over the iterations, in
-// microseconds, and their ratio (the target is at most 3).
+// The start-up against the bare read: each iteration takes one bare read
+// and then one start-up (without its tear-down), so both meet the same
+// machine at the same moment; counters: the medians of each over the
+// iterations, in microseconds, and their ratio.
 void BM_StartupAgainstBareRead(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Env& env = TheEnv();

@@ -394,12 +394,18 @@ TEST(DeferredTextures, WorkersAndTheDrawingThreadShareTheWorkOnce) {
   constexpr int kCount = 48;
   std::array<std::atomic<int>, kCount> runs{};
   std::vector<TexturePtr> textures;
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+  // GCC 12 at -O3 reports a false overlap (-Wrestrict) inside libstdc++'s "x" + std::string&& here.
   for (int i = 0; i < kCount; ++i)
     textures.push_back(std::make_shared<Texture>(8 + i, 4, "t" + std::to_string(i), [&runs, i] {
       ++runs[i];
       if (i == 5) return Texture::Pixels{nullptr, "no pixels for t5"};
       return Texture::Pixels{SDL_CreateRGBSurfaceWithFormat(0, 8 + i, 4, 32, SDL_PIXELFORMAT_RGBA32), {}};
     }));
+#pragma GCC diagnostic pop
   Texture::StartBackgroundWork();
   Log::Capture log;
   for (int i = kCount - 1; i >= 0; --i) {  // against the workers' order

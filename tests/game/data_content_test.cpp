@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -234,20 +235,23 @@ TEST(DataContent, BrokenFieldsAreNamed) {
 TEST(DataContent, UnloadableTablesAreNamedAndTheCommandFails) {
   struct Case {
     const char* table;
-    const char* text;  // nullptr: the file is removed
+    std::optional<std::string> text;  // none: the file is removed
     const char* words;
   };
   const Case cases[] = {
-      {"data_mode", nullptr, "is missing"},
+      {"data_mode", std::nullopt, "is missing"},
       {"data_res", "{\"Res_0001\": {\"count\": 2,}}", "JSON syntax error"},
       {"data_task", "[1, 2]", "expected an object of records"},
       {"data_rank", "{\"Rank_0001\": {\"star\": \"five\"}}", "record \"Rank_0001\", field \"star\": expected an integer"},
       {"data_province", "{\"P1\": {\"name\": \"北京\"}, \"P1\": {\"name\": \"上海\"}}", "appears twice"},
+      // nested far deeper than the reader goes, in a member it does not know
+      {"data_res", "{\"Res_0001\": {\"junk\": " + std::string(70000, '[') + std::string(70000, ']') + "}}",
+       "record \"Res_0001\", member \"junk\": JSON syntax error: nesting deeper than"},
   };
   for (auto& tc : cases) {
     BrokenCopy copy;
     if (tc.text)
-      copy.WriteText(tc.table, tc.text);
+      copy.WriteText(tc.table, *tc.text);
     else
       fs::remove(copy.File(tc.table));
     ContentCheck::Report report = ContentCheck::LoadAndCheck();

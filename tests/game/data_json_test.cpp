@@ -1,5 +1,6 @@
-// Reading tables and JSON text: order, defaults, strictness, and agreement
-// with a reference JSON library on random documents.
+// Reading tables and JSON text: order, defaults, strictness, bounded
+// nesting, and agreement with a reference JSON library on random documents
+// and on broken copies of them.
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@
 
 #include "examyear/data/DataRecords.h"
 #include "examyear/data/Datafile.h"
-#include "examyear/data/JsonReader.h"
+#include "examyear/data/JsonMapper.h"
+#include "examyear/data/SaveRecords.h"
 #include "examyear/data/ResourceManager.h"
 
 TEST(DataJson, TableKeepsFileOrderAndDefaults) {
@@ -136,48 +138,49 @@ TEST(DataJson, StringsEscapesAndByteOrderMark) {
     std::string expected;
   };
   const Case cases[] = {
-      {"\xEF\xBB\xBF{\"s\": \"x\"}", "x"},
-      {R"({"s": "\u5f20\u4e09"})", "张三"},
-      {R"({"s": "张三"})", "张三"},
-      {R"({"s": "a\"b\\c\/d\n\t"})", "a\"b\\c/d\n\t"},
-      {R"({"s": "\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
-      {R"({"s": null})", ""},
+      {"\xEF\xBB\xBF{\"record_name\": \"x\"}", "x"},
+      {R"({"record_name": "\u5f20\u4e09"})", "张三"},
+      {R"({"record_name": "张三"})", "张三"},
+      {R"({"record_name": "a\"b\\c\/d\n\t"})", "a\"b\\c/d\n\t"},
+      {R"({"record_name": "\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
+      {R"({"record_name": null})", ""},
   };
   for (auto& c : cases) {
-    JsonReader r(c.text);
-    auto obj = r.BeginObject();
-    std::string key;
-    ASSERT_TRUE(obj.Next(key));
-    std::string value;
-    json_detail::ReadValue(r, value);
-    EXPECT_EQ(value, c.expected) << c.text;
-    EXPECT_FALSE(obj.Next(key));
-    r.ExpectEnd();
+    auto save = ResourceManager::FromJsonText<Save_Status>(c.text, "save");
+    EXPECT_EQ(save.record_name, c.expected) << c.text;
   }
-  for (const char* bad : {R"({"s": "\ud83d"})", R"({"s": "\x"})", "{\"s\": \"a\nb\"}", R"({"s": "\u12"})"}) {
-    JsonReader r(bad);
-    auto obj = r.BeginObject();
-    std::string key, value;
-    obj.Next(key);
-    EXPECT_THROW(r.ReadString(value), JsonSyntaxError) << bad;
+  for (const char* bad : {R"({"record_name": "\ud83d"})", R"({"record_name": "\ude00"})", R"({"record_name": "\x"})",
+                          "{\"record_name\": \"a\nb\"}", R"({"record_name": "\u12"})"}) {
+    try {
+      ResourceManager::FromJsonText<Save_Status>(bad, "save");
+      ADD_FAILURE() << "accepted: " << bad;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("save: "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("JSON syntax error"), std::string::npos) << e.what();
+    }
   }
 }
 
 namespace {
-// A random JSON value of strings (with escapes and non-ASCII), integers,
-// flags, nulls, arrays and objects.
+// A random text with characters that need escapes and non-ASCII ones.
+std::string RandomText(std::mt19937& rng) {
+  static const char* pieces[] = {"a", "张", "\"", "\\", "\n", "\x01", "/", "😀", "é", " ", "{", "]"};
+  std::string s;
+  int n = std::uniform_int_distribution<int>(0, 8)(rng);
+  for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
+  return s;
+}
+int32_t RandomInt32(std::mt19937& rng) { return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng); }
+bool RandomFlag(std::mt19937& rng) { return std::uniform_int_distribution<int>(0, 1)(rng) == 1; }
+
+// A random JSON value of strings, integers, flags, nulls, arrays and
+// objects.
 nlohmann::ordered_json RandomValue(std::mt19937& rng, int depth) {
   std::uniform_int_distribution<int> kind(0, depth > 3 ? 4 : 6);
   switch (kind(rng)) {
-    case 0: {
-      static const char* pieces[] = {"a", "张", "\"", "\\", "\n", "\x01", "/", "😀", "é", " ", "{", "]"};
-      std::string s;
-      int n = std::uniform_int_distribution<int>(0, 8)(rng);
-      for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
-      return s;
-    }
-    case 1: return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng);
-    case 2: return std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+    case 0: return RandomText(rng);
+    case 1: return RandomInt32(rng);
+    case 2: return RandomFlag(rng);
     case 3: return nullptr;
     case 4: return std::uniform_int_distribution<int>(-5, 5)(rng);
     case 5: {
@@ -195,38 +198,71 @@ nlohmann::ordered_json RandomValue(std::mt19937& rng, int depth) {
   }
 }
 
-// Rebuilds a value with the pull reader, to compare with the original.
-nlohmann::ordered_json Rebuild(JsonReader& r) {
-  switch (r.Peek()) {
-    case JsonReader::Kind::Object: {
-      auto o = nlohmann::ordered_json::object();
-      std::string key;
-      auto obj = r.BeginObject();
-      while (obj.Next(key)) o[key] = Rebuild(r);
-      return o;
-    }
-    case JsonReader::Kind::Array: {
-      auto a = nlohmann::ordered_json::array();
-      auto arr = r.BeginArray();
-      while (arr.Next()) a.push_back(Rebuild(r));
-      return a;
-    }
-    case JsonReader::Kind::String: {
-      std::string s;
-      r.ReadString(s);
-      return s;
-    }
-    case JsonReader::Kind::Number: {
-      int32_t v = 0;
-      EXPECT_TRUE(r.ReadInt32(v));
-      return v;
-    }
-    case JsonReader::Kind::Bool: return r.ReadBool();
-    case JsonReader::Kind::Null: r.ReadNull(); return nullptr;
-    case JsonReader::Kind::End: break;
+// Random records of every field kind: a save record, and a table of text
+// lists, as their writer spells them.
+nlohmann::ordered_json RandomSave(std::mt19937& rng) {
+  Save_Status s;
+  s.user_id = RandomText(rng);
+  if (RandomFlag(rng)) s.fileTime = RandomText(rng);
+  s.version = RandomInt32(rng);
+  s.record_tutorial = RandomFlag(rng);
+  s.record_time = RandomInt32(rng);
+  s.record_score = RandomInt32(rng);
+  s.record_name = RandomText(rng);
+  for (int i = std::uniform_int_distribution<int>(0, 3)(rng); i > 0; --i) s.achievements[RandomText(rng)] = RandomFlag(rng);
+  return WriteJsonRecord(s);
+}
+nlohmann::ordered_json RandomSurnames(std::mt19937& rng) {
+  nlohmann::ordered_json table = nlohmann::ordered_json::object();
+  for (int r = std::uniform_int_distribution<int>(0, 3)(rng); r > 0; --r) {
+    Data_Surname s;
+    s.file = RandomText(rng);
+    for (int i = std::uniform_int_distribution<int>(0, 4)(rng); i > 0; --i) s.content.emplace_back(RandomText(rng));
+    // Appended, not "S" + a temporary: GCC 12 warns falsely there (-Wrestrict).
+    std::string id = "S";
+    id += std::to_string(r);
+    id += RandomText(rng);
+    table[id] = WriteJsonRecord(s);
   }
-  ADD_FAILURE() << "unexpected end";
-  return nullptr;
+  return table;
+}
+
+// Whether the reader takes the text, as a whole document and as an unknown
+// member of a table's record (where it is read through, not kept).
+bool ReaderTakes(const std::string& text) {
+  bool whole = true;
+  bool member = true;
+  try {
+    ResourceManager::FromJsonText<nlohmann::ordered_json>(text, "random");
+  } catch (const DataError&) {
+    whole = false;
+  }
+  try {
+    Datafile<Data_Res>("data_res").LoadFromText("{\"R\": {\"name\": \"n\", \"extra\": " + text + ", \"count\": 1}}");
+  } catch (const DataError&) {
+    member = false;
+  }
+  EXPECT_EQ(whole, member) << text;
+  return whole;
+}
+
+// A copy of the text with one byte taken out, changed or put in, each of
+// them likely to break JSON.
+std::string Broken(const std::string& text, std::mt19937& rng) {
+  static const char* bytes[] = {",", ":", "[", "]", "{", "}", "\"", "\\", "x", "\x01", "\xff", "\xe5", "0", "-", ".", "e", " "};
+  std::string s = text;
+  size_t at = std::uniform_int_distribution<size_t>(0, s.size())(rng);
+  std::string b = bytes[std::uniform_int_distribution<size_t>(0, std::size(bytes) - 1)(rng)];
+  switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
+    case 0:
+      if (at < s.size()) s.erase(at, 1);
+      break;
+    case 1:
+      if (at < s.size()) s.replace(at, 1, b);
+      break;
+    default: s.insert(at, b); break;
+  }
+  return s;
 }
 }  // namespace
 
@@ -234,12 +270,35 @@ TEST(DataJson, ReaderAgreesWithReferenceOnRandomDocuments) {
   std::mt19937 rng(12345);
   for (int i = 0; i < 300; ++i) {
     nlohmann::ordered_json doc = RandomValue(rng, 0);
+    nlohmann::ordered_json save = RandomSave(rng);
+    nlohmann::ordered_json surnames = RandomSurnames(rng);
     for (bool ascii : {false, true}) {
-      std::string text = doc.dump(i % 2 ? 2 : -1, ' ', ascii);
-      JsonReader r(text);
-      nlohmann::ordered_json back = Rebuild(r);
-      r.ExpectEnd();
-      ASSERT_EQ(back, doc) << text;
+      int indent = i % 2 ? 2 : -1;
+      // Records read back as they were written.
+      std::string saveText = save.dump(indent, ' ', ascii);
+      ASSERT_EQ(WriteJsonRecord(ResourceManager::FromJsonText<Save_Status>(saveText, "random")), save) << saveText;
+      std::string surnamesText = surnames.dump(indent, ' ', ascii);
+      Datafile<Data_Surname> table("data_surname");
+      table.LoadFromText(surnamesText);
+      nlohmann::ordered_json back = nlohmann::ordered_json::object();
+      for (auto& [id, record] : table.Dict) back[id] = WriteJsonRecord(record);
+      ASSERT_EQ(back, surnames) << surnamesText;
+
+      std::string text = doc.dump(indent, ' ', ascii);
+      ASSERT_EQ(ResourceManager::FromJsonText<nlohmann::ordered_json>(text, "random"), doc) << text;
+      ASSERT_TRUE(ReaderTakes(text)) << text;
+      // Broken copies: the reader refuses exactly what the reference
+      // refuses, and reads the rest the same.
+      for (int k = 0; k < 8; ++k) {
+        std::string broken = Broken(text, rng);
+        bool reference = nlohmann::ordered_json::accept(broken);
+        ASSERT_EQ(ReaderTakes(broken), reference) << broken;
+        if (reference) {
+          EXPECT_EQ(ResourceManager::FromJsonText<nlohmann::ordered_json>(broken, "random"),
+                    nlohmann::ordered_json::parse(broken))
+              << broken;
+        }
+      }
     }
   }
 }
@@ -260,8 +319,7 @@ void ExpectSameInEveryLayout(const char* table) {
   Datafile<T> shipped(table);
   shipped.Load();
   nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ResourceManager::ReadTextResource(std::string("GameData/") + table));
-  // Compact, widely indented, and with spaces around every ':' and ',' (the
-  // reader's fast paths expect none of these).
+  // Compact, widely indented, and with spaces around every ':' and ','.
   std::string spaced = doc.dump(1, '\t');
   for (size_t i = 0; (i = spaced.find("\": ", i)) != std::string::npos; i += 4) spaced.replace(i, 3, "\" : ");
   for (const std::string& text : {doc.dump(), doc.dump(9), spaced}) {
@@ -280,8 +338,8 @@ TEST(DataJson, RecordsDoNotDependOnTheTextLayout) {
   ExpectSameInEveryLayout<UnivCfg_Univ>("univcfg_univ");
 }
 
-// A record read in the layout of its first member breaks out of that layout
-// in one place, in each way, and reads the same (or names the field).
+// A record in the shipped layout breaks out of it in one place, in each
+// way, and reads the same (or names the field).
 TEST(DataJson, RecordsBreakingTheirOwnLayoutReadTheSame) {
   const std::string head = "{\n  \"U\": {\n    \"name\": \"北京大学\",\n    \"province\": \"北京\",\n    \"city\": \"北京\"";
   const std::string tail = "\"star\": 10,\n    \"is_priv\": false,\n    \"is_c9\": true,\n    \"is_985\": true\n  }\n}\n";
@@ -324,9 +382,9 @@ TEST(DataJson, RecordsBreakingTheirOwnLayoutReadTheSame) {
   }
 }
 
-TEST(DataJson, ValuesAtTheEdgesOfTheFastPaths) {
-  // Each member stands where the reader's fast paths start, then a second
-  // member follows, so a fast path that takes too much or too little shows.
+TEST(DataJson, ValuesAndNamesAtTheirEdges) {
+  // Each member stands first, then a second member follows, so a value
+  // read with too much or too little of the text shows.
   struct Case {
     std::string member;  // the first member of a Data_Province record
     int32_t renshu;      // expected renshu_offset (when no error)
@@ -370,7 +428,7 @@ TEST(DataJson, ValuesAtTheEdgesOfTheFastPaths) {
   Datafile<Data_Province> escaped("data_province");
   escaped.LoadFromText(R"({"P": {"full_name": "a\"b\u5f20", "name": "x"}})");
   EXPECT_EQ(escaped.Get("P").full_name, "a\"b张");
-  // Flags right before the end of the text, where a fast path has no room.
+  // Flags right before the end of the text.
   Datafile<UnivCfg_Univ> flags("univcfg_univ");
   flags.LoadFromText(R"({"U": {"is_c9": true, "is_985": false}})");
   EXPECT_TRUE(flags.Get("U").is_c9);
@@ -379,9 +437,9 @@ TEST(DataJson, ValuesAtTheEdgesOfTheFastPaths) {
 }
 
 TEST(DataJson, StringScanAtEveryPlaceInItsBlocks) {
-  // The string scan takes sixteen (then eight) bytes at a time: put what
-  // stops it at every place in the first blocks, a UTF-8 sequence across a
-  // block edge included, and check the value or the error.
+  // The parser checks and copies strings in blocks of 16 to 64 bytes: put
+  // what stops a plain run at every place in the first blocks, a UTF-8
+  // sequence across a block edge included, and check the value or the error.
   struct Piece {
     std::string text;      // as written inside the string
     std::string value;     // as read; empty when it is an error
@@ -394,18 +452,18 @@ TEST(DataJson, StringScanAtEveryPlaceInItsBlocks) {
       {"\\n", "\n", nullptr},
       {"\\u5f20", "\xE5\xBC\xA0", nullptr},
       {"\x01", "", "control character inside a string"},
-      {"\xFF", "", "invalid UTF-8 inside a string"},
-      {"\xE5\xBC" "a", "", "invalid UTF-8 inside a string"},
-      {"\xED\xA0\x80", "", "invalid UTF-8 inside a string"},  // a surrogate
-      // Pairs of three-byte sequences, read two at a time where both leads
-      // are E1 to EC; the second of a pair broken in each way.
+      {"\xFF", "", "invalid UTF-8"},
+      {"\xE5\xBC" "a", "", "invalid UTF-8"},
+      {"\xED\xA0\x80", "", "invalid UTF-8"},  // a surrogate
+      // Pairs of three-byte sequences (most of the CJK range), the second of
+      // a pair broken in each way.
       {"\xE5\xBC\xA0\xE4\xB8\x89", "\xE5\xBC\xA0\xE4\xB8\x89", nullptr},  // 张三
-      {"\xE5\xBC\xA0\xE4\xB8" "a", "", "invalid UTF-8 inside a string"},
-      {"\xE5\xBC\xA0\xED\xA0\x80", "", "invalid UTF-8 inside a string"},
-      {"\xE5\xBC\xA0\xE0\x80\x80", "", "invalid UTF-8 inside a string"},  // overlong
+      {"\xE5\xBC\xA0\xE4\xB8" "a", "", "invalid UTF-8"},
+      {"\xE5\xBC\xA0\xED\xA0\x80", "", "invalid UTF-8"},
+      {"\xE5\xBC\xA0\xE0\x80\x80", "", "invalid UTF-8"},  // overlong
       {"\xE5\xBC\xA0\xEF\xBC\x81", "\xE5\xBC\xA0\xEF\xBC\x81", nullptr},  // 张！
   };
-  for (size_t before = 0; before <= 34; ++before) {
+  for (size_t before = 0; before <= 70; ++before) {
     for (auto& piece : pieces) {
       for (size_t after : {size_t{0}, size_t{1}, size_t{20}}) {
         std::string body = std::string(before, 'a') + piece.text + std::string(after, 'b');
@@ -426,23 +484,40 @@ TEST(DataJson, StringScanAtEveryPlaceInItsBlocks) {
     }
   }
   // A text that ends inside a string, at every length.
-  for (size_t n = 0; n <= 34; ++n) {
-    const std::string text = "\"" + std::string(n, 'a');  // the reader keeps a view of it
-    JsonReader r(text);
-    std::string s;
-    EXPECT_THROW(r.ReadString(s), JsonSyntaxError) << n;
+  for (size_t n = 0; n <= 70; ++n) {
+    Datafile<Data_Province> t("data_province");
+    try {
+      t.LoadFromText("{\"P\": {\"name\": \"" + std::string(n, 'a'));
+      ADD_FAILURE() << "accepted " << n;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("JSON syntax error: the text ends inside a string"), std::string::npos)
+          << e.what();
+    }
   }
 }
 
-TEST(DataJson, BraceCountAtEveryLength) {
-  std::mt19937 rng(7);
-  for (size_t n = 0; n <= 4200; n += (n < 300 ? 1 : 97)) {
-    std::string text(n, 'x');
-    for (char& c : text)
-      if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) c = '{';
-    EXPECT_EQ(JsonReader::CountByte(text, '{'), static_cast<size_t>(std::count(text.begin(), text.end(), '{'))) << n;
+// Nesting is bounded: an unknown member nested to the limit reads, one level
+// more is an error naming the record and the member, and 70,000 levels are
+// the same error, not a deep recursion.
+TEST(DataJson, NestingIsBounded) {
+  auto nested = [](int levels) { return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']'); };
+  // The table's object and the record take two levels.
+  const int inRecord = JsonMapper::kMaxDepth - 2;
+  Datafile<Data_Res> fits("data_res");
+  fits.LoadFromText("{\"R\": {\"extra\": " + nested(inRecord) + ", \"count\": 3}}");
+  EXPECT_EQ(fits.Get("R").count, 3);
+  for (int levels : {inRecord + 1, 70000}) {
+    Datafile<Data_Res> deep("data_res");
+    try {
+      deep.LoadFromText("{\"R\": {\"extra\": " + nested(levels) + ", \"count\": 3}}");
+      ADD_FAILURE() << "accepted " << levels;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("table data_res: record \"R\", member \"extra\": JSON syntax error: nesting "
+                                           "deeper than 256 levels"),
+                std::string::npos)
+          << e.what();
+    }
   }
-  // More than 255 in the same lane between sums.
-  std::string all(64 * 70 + 5, '{');
-  EXPECT_EQ(JsonReader::CountByte(all, '{'), all.size());
+  EXPECT_EQ(ResourceManager::FromJsonText<nlohmann::ordered_json>(nested(JsonMapper::kMaxDepth), "deep").size(), 1u);
+  EXPECT_THROW(ResourceManager::FromJsonText<nlohmann::ordered_json>(nested(70000), "deep"), DataError);
 }

@@ -101,21 +101,24 @@ TEST(DataSave, ByteOrderMarkAndMissingKeys) {
 }
 
 TEST(DataSave, UnparsableFileIsKeptAsideNotOverwritten) {
-  const char* broken[] = {"{\"record_score\": 7", "", "{\"record_score\": \"high\"}", "[true]"};
-  for (const char* text : broken) {
+  const std::string broken[] = {"{\"record_score\": 7", "", "{\"record_score\": \"high\"}", "[true]",
+                                // nested far deeper than the reader goes, in a member it does not know
+                                "{\"record_score\": 7, \"junk\": " + std::string(70000, '[') + std::string(70000, ']') + "}"};
+  for (const std::string& text : broken) {
     DataDir dir;
     dir.Write(text);
     engine::Log::Capture log;
     Savefile<Save_Status> save("save_status");
     save.Load();
-    EXPECT_EQ(save.Data.record_score, 0) << text;
+    const std::string shown = text.substr(0, 40);
+    EXPECT_EQ(save.Data.record_score, 0) << shown;
     fs::path aside = dir.SaveFolder() / "save_status.json.broken";
-    ASSERT_TRUE(fs::exists(aside)) << text;
+    ASSERT_TRUE(fs::exists(aside)) << shown;
     std::ifstream in(aside, std::ios::binary);
     std::stringstream kept;
     kept << in.rdbuf();
     EXPECT_EQ(kept.str(), text);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is kept as " + aside.string())) << text;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is kept as " + aside.string())) << shown;
     EXPECT_TRUE(nlohmann::json::accept(dir.Text()));  // defaults written anew
 
     // A second broken file does not replace the first one kept aside.

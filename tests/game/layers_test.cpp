@@ -166,10 +166,12 @@ TEST(Layers, IncludesFollowThePage) {
   Layers layers = ReadLayers(ReadFile(root / "docs/ARCHITECTURE.md"));
   ASSERT_EQ(layers.error, "");
   // Every game folder that exists is on the page.
-  for (const auto& entry : fs::directory_iterator(root / "src/examyear"))
-    if (entry.is_directory())
+  for (const auto& entry : fs::directory_iterator(root / "src/examyear")) {
+    if (entry.is_directory()) {
       EXPECT_TRUE(layers.rank.count(entry.path().filename().string()))
           << entry.path().filename() << " is not in docs/ARCHITECTURE.md's layer table";
+    }
+  }
   std::vector<std::string> faults = CheckIncludes(root / "src", layers);
   EXPECT_TRUE(faults.empty()) << "includes against docs/ARCHITECTURE.md:\n" << Join(faults);
 }

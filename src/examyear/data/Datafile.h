@@ -15,6 +15,7 @@
 #include "examyear/data/GamePath.h"
 #include "examyear/data/DataError.h"
 #include "examyear/data/JsonFields.h"
+#include "examyear/data/JsonMapper.h"
 #include "examyear/data/OrderedMap.h"
 #include "examyear/data/ResourceManager.h"
 
@@ -60,41 +61,9 @@ class Datafile : public IData {
     m_present.clear();
     // Every text of the table goes into one block (see DataText).
     m_texts.Reset(text.size() + 1);
-    auto source = [&] { return "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"); };
-    // Every record is an object, so the count of '{' bounds the record count.
-    size_t braces = JsonReader::CountByte(text, '{');
-    Dict.reserve(braces);
-    m_present.reserve(braces);
-    std::string_view id;
-    std::string idScratch;
-    try {
-      JsonReader r(text);
-      r.SetTextBlock(&m_texts);
-      auto k = r.Peek();
-      if (k != JsonReader::Kind::Object)
-        throw DataError(source() + ": expected an object of records, got " + JsonReader::KindName(k));
-      auto obj = r.BeginObject();
-      while (obj.Next(id, idScratch)) {
-        // Filled in place; taken out again when it does not read.
-        T* record = Dict.try_append(id);
-        if (!record) throw DataError(source() + ": record \"" + std::string(id) + "\" appears twice");
-        uint64_t present = 0;
-        try {
-          present = ReadJsonRecord(r, *record);
-        } catch (const JsonFieldError& e) {
-          Dict.erase(std::string(id));
-          throw DataError(source() + ": record \"" + std::string(id) + "\"" +
-                          (e.field.empty() ? "" : ", field \"" + e.field + "\"") + ": " + e.what());
-        } catch (...) {
-          Dict.erase(std::string(id));
-          throw;
-        }
-        m_present.push_back(present);
-      }
-      r.ExpectEnd();
-    } catch (const JsonSyntaxError& e) {
-      throw DataError(source() + ": JSON syntax error: " + e.what());
-    }
+    Sink sink(*this);
+    JsonMapper::ReadTable(text, JsonFieldSlots<T>(), sink,
+                          "table " + m_name + (where.empty() ? "" : " (" + std::string(where) + ")"));
     return *this;
   }
 
@@ -118,6 +87,20 @@ class Datafile : public IData {
   }
 
  private:
+  // Where JsonMapper puts the records: filled in place, and taken out again
+  // when one does not read.
+  class Sink : public JsonMapper::TableSink {
+   public:
+    explicit Sink(Datafile& table) : m_table(table) {}
+    void* Add(std::string_view id) override { return m_table.Dict.try_append(id); }
+    void Read(uint64_t present) override { m_table.m_present.push_back(present); }
+    void Drop(std::string_view id) override { m_table.Dict.erase(id); }
+    DataTextBlock* Texts() override { return &m_table.m_texts; }
+
+   private:
+    Datafile& m_table;
+  };
+
   std::string m_name;
   std::vector<uint64_t> m_present;  // per record in Dict order: fields present in the file
 };

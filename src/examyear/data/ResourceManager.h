@@ -30,8 +30,9 @@
 //   (temporary file, flush, rename). Returns false and logs an error when the
 //   write fails; the previous file is then left as it was.
 // T is a record type (JsonFields.h), an OrderedMap<std::string, record> (an
-// object of records in document order) or nlohmann::ordered_json. Loading
-// failures throw DataError naming the path, record id and field.
+// object of records in document order) or nlohmann::ordered_json, each read
+// by JsonMapper. Loading failures throw DataError naming the path, record id
+// and field.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@
 
 #include "examyear/data/DataError.h"
 #include "examyear/data/JsonFields.h"
-#include "examyear/data/JsonReader.h"
+#include "examyear/data/JsonMapper.h"
 #include "examyear/data/OrderedMap.h"
 
 namespace engine {
@@ -103,48 +104,30 @@ class ResourceManager {
   template <class T>
   static T FromJsonText(std::string_view text, std::string_view where) {
     if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
-      try {
-        return nlohmann::ordered_json::parse(text);
-      } catch (const std::exception& e) {
-        throw DataError(std::string(where) + ": " + e.what());
-      }
+      return JsonMapper::ReadTree(text, where);
+    } else if constexpr (JsonRecord<T>) {
+      T out{};
+      JsonMapper::ReadRecord(text, JsonFieldSlots<T>(), &out, where);
+      return out;
     } else {
       T out{};
-      try {
-        JsonReader r(text);
-        Read(r, out);
-        r.ExpectEnd();
-      } catch (const JsonSyntaxError& e) {
-        throw DataError(std::string(where) + ": JSON syntax error: " + e.what());
-      } catch (const JsonFieldError& e) {
-        throw DataError(std::string(where) + (e.field.empty() ? "" : ": field \"" + e.field + "\"") + ": " +
-                        e.what());
-      }
+      MapSink<typename T::value_type::second_type> sink(out);
+      JsonMapper::ReadTable(text, JsonFieldSlots<typename T::value_type::second_type>(), sink, where);
       return out;
     }
   }
 
  private:
-  template <JsonRecord T>
-  static void Read(JsonReader& r, T& out) {
-    ReadJsonRecord(r, out);
-  }
+  // Where JsonMapper puts the records of an object of records.
   template <JsonRecord V>
-  static void Read(JsonReader& r, OrderedMap<std::string, V>& out) {
-    auto k = r.Peek();
-    if (k != JsonReader::Kind::Object)
-      throw JsonFieldError("", std::string("expected an object of records, got ") + JsonReader::KindName(k));
-    std::string id;
-    auto obj = r.BeginObject();
-    while (obj.Next(id)) {
-      V record{};
-      try {
-        ReadJsonRecord(r, record);
-      } catch (const JsonFieldError& e) {
-        throw JsonFieldError("", "record \"" + id + "\"" + (e.field.empty() ? "" : ", field \"" + e.field + "\"") +
-                                     ": " + e.what());
-      }
-      if (!out.insert(id, std::move(record))) throw JsonFieldError("", "record \"" + id + "\" appears twice");
-    }
-  }
+  class MapSink : public JsonMapper::TableSink {
+   public:
+    explicit MapSink(OrderedMap<std::string, V>& map) : m_map(map) {}
+    void* Add(std::string_view id) override { return m_map.try_append(id); }
+    void Read(uint64_t) override {}
+    void Drop(std::string_view id) override { m_map.erase(id); }
+
+   private:
+    OrderedMap<std::string, V>& m_map;
+  };
 };

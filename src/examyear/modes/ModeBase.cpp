@@ -66,7 +66,13 @@ void ModeBase::PrintTable() {
 
 void ModeBase::DealPiles() {
   CheckAdCount();
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+  // GCC 12 at -O3 reports a false overlap (-Wrestrict) inside libstdc++'s "x" + std::string&& here.
   engine::Log::Info("[" + ViewName() + ".DealPiles()]");
+#pragma GCC diagnostic pop
 }
 
 void ModeBase::OnPickEffect(int index, std::function<void()> action) {
@@ -118,7 +124,13 @@ void ModeBase::Refresh() {
 
 void ModeBase::CheckTablePlayable() {
   if (SlotCount() == 0 || TableHasCards() || m_nodeEnding || currentCardCount <= 0) return;
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+  // GCC 12 at -O3 reports a false overlap (-Wrestrict) inside libstdc++'s "x" + std::string&& here.
   engine::Log::Warning("[" + ViewName() + ".CheckTablePlayable] no card left on the table; the node ends.");
+#pragma GCC diagnostic pop
   EndNode();
 }
 

@@ -128,7 +128,13 @@ void Panel_Score::ShowIncreasing(int32_t last_score, int32_t next_score) {
   Label* label = ref_increasing.Get();
   if (!label) return;
   int64_t d = static_cast<int64_t>(next_score) - last_score;
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+  // GCC 12 at -O3 reports a false overlap (-Wrestrict) inside libstdc++'s "x" + std::string&& here.
   label->SetText(d > 0 ? "+" + std::to_string(d) : "-" + std::to_string(-d));
+#pragma GCC diagnostic pop
   View* view = label->GetView();
   if (m_increasingSeq) m_increasingSeq->Kill();
   view->Rect().anchoredPosition = {m_increasingAnchor.x, m_increasingAnchor.y - INCREASING_RISE};

@@ -43,6 +43,11 @@ engine::TweenerPtr<float> GameBase::Fade(engine::OpacityGroup* group, float alph
                                    duration, group);
 }
 
+// GCC 12 at -O3 reports a false overlap (-Wrestrict) inside libstdc++'s "x" + std::string&& in these two.
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 View* GameBase::InstantiateIn(std::string_view folder, std::string_view name, View* layer, std::string_view who) {
   std::string path = std::string(folder) + std::string(name);
   if (!layer) {
@@ -61,3 +66,4 @@ void GameBase::DiscardWithoutComponent(View* view, std::string_view folder, std:
   view->SetActive(false);
   View::Destroy(view);
 }
+#pragma GCC diagnostic pop

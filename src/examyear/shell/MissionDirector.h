@@ -60,6 +60,12 @@ class MissionDirector : public LayerDirector<MissionDirector, MissionBase> {
     return static_cast<T*>(Replace(TypeNameOf<T>(), false, Creator<T>()));
   }
   MissionBase* Jumpto(std::string_view typeName) { return Replace(std::string(typeName), false, Creator(typeName)); }
+  // GCC 12 with the sanitizers reports moving a disengaged std::optional<WaitObject> as a read of
+  // uninitialised members (-Wmaybe-uninitialized); a false positive of that compiler.
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   // wait: by default a time wait of 0.4 s.
   template <ElementType T>
   T* Call(std::optional<WaitObject> wait = std::nullopt) {
@@ -75,6 +81,7 @@ class MissionDirector : public LayerDirector<MissionDirector, MissionBase> {
   MissionBase* Jump(std::string_view typeName, std::optional<WaitObject> wait = std::nullopt) {
     return Push(std::string(typeName), false, Creator(typeName), std::move(wait));
   }
+#pragma GCC diagnostic pop
   void Return() { Pop(true); }
   void JumpBack() { Pop(false); }
 

@@ -45,7 +45,6 @@ struct World {
   engine::testing::Harness h;
   GameManager* root = nullptr;
   ScriptedAdProvider* net = nullptr;
-  int examReady = 0;
   bool ok = false;
 
   World() {
@@ -59,22 +58,25 @@ struct World {
       net = p.get();
       return p;
     });
-    ModeEnd::SetExamReadyHandler([this] { ++examReady; });
     ok = true;
   }
   ~World() {
     AdDirector::SetProviderFactory(nullptr);
-    ModeEnd::SetExamReadyHandler(nullptr);
   }
 
   GameStatus& Status() { return GameData::Status(); }
+  // The End mode has opened the exam-ready window.
+  bool ExamReadyShown() const {
+    WindowDirector* d = WindowDirector::Existing();
+    WindowBase* w = d ? d->Get("Window_ExamReady") : nullptr;
+    return w && w->windowState;
+  }
 
   // A fresh run: the game screen opened with its reset flag and stepped
   // through the move's wait, so the screen is open and the first time node
   // set up. Null when it fails.
   Panel_Mode* StartRun(uint32_t seed) {
     engine::Random::Seed(seed);
-    examReady = 0;
     h.Log().Clear();
     Status().Clear();
     Mission_Game* game = MissionDirector::s()->Goto<Mission_Game>();

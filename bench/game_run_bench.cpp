@@ -43,7 +43,7 @@ void BM_GameRun(benchmark::State& state) {
       if (!p.Turn(s)) break;
 
     state.PauseTiming();
-    if (s.currentModeID != "end" || s.time_index != 40 || w.examReady < 1) {
+    if (s.currentModeID != "end" || s.time_index != 40 || !w.ExamReadyShown()) {
       state.SkipWithError(("the run did not reach the exam: node " + std::to_string(s.time_index) + ", mode " +
                            s.currentModeID + (p.error.empty() ? "" : ", " + p.error))
                               .c_str());

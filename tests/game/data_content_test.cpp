@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "examyear/data/Settings.h"
 #include "examyear/run/ContentCheck.h"
 
 namespace fs = std::filesystem;
@@ -172,6 +173,34 @@ TEST(DataContent, BrokenFieldsAreNamed) {
          c.Edit("data_rank", [](ordered_json& j) { j.erase("Rank_0007"); });
          return std::string("data_rank|Rank_0007|");
        }},
+      {"rank range that cannot be drawn from",
+       [](BrokenCopy& c) {
+         c.Edit("data_rank", [](ordered_json& j) { j["Rank_0003"]["max"] = j["Rank_0003"]["min"]; });
+         return std::string("data_rank|Rank_0003|max");
+       }},
+      {"a grade without a star picture",
+       [](BrokenCopy& c) {
+         c.Edit("data_rank", [](ordered_json& j) { j["Rank_0001"]["star"] = 11; });
+         return std::string("data_rank|Rank_0001|star");
+       }},
+      {"a grade whose name is empty",
+       [](BrokenCopy& c) {
+         c.Edit("data_rank", [](ordered_json& j) { j["Rank_0002"]["name"] = ""; });
+         return std::string("data_rank|Rank_0002|name");
+       }},
+      {"a grade named only by a line record",
+       [](BrokenCopy& c) {
+         c.Edit("data_rank", [](ordered_json& j) {
+           j.erase("Rank_0011");  // grade 0's own record
+           j["Rank_0012"]["star"] = 0;
+         });
+         return std::string("data_rank|Rank_0012|star");
+       }},
+      {"two provinces of one name",
+       [](BrokenCopy& c) {
+         c.Edit("data_province", [](ordered_json& j) { j["Pro_0002"]["name"] = j["Pro_0001"]["name"]; });
+         return std::string("data_province|Pro_0002|name");
+       }},
       {"a star grade without schools",
        [](BrokenCopy& c) {
          c.Edit("univcfg_univ", [](ordered_json& j) {
@@ -263,4 +292,13 @@ TEST(DataContent, UnloadableTablesAreNamedAndTheCommandFails) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(tc.table), std::string::npos) << err;
   }
+}
+
+TEST(DataContent, TheExamsScoreDistributionIsChecked) {
+  for (double peak : {0.01, -0.001}) {  // 751 samples over 1; a negative share
+    Settings::Set("exam_curve_peak", peak);
+    EXPECT_TRUE(ContentCheck::LoadAndCheck().Has("settings", "", "exam_curve_peak")) << peak;
+  }
+  Settings::Reload();
+  EXPECT_TRUE(ContentCheck::LoadAndCheck().Ok());
 }

@@ -24,6 +24,7 @@
 #include "examyear/data/Settings.h"
 #include "examyear/modes/ModeBlind.h"
 #include "examyear/modes/ModeChoice.h"
+#include "examyear/exam/Window_ExamReady.h"
 #include "examyear/modes/ModeEnd.h"
 #include "examyear/modes/ModeNormal.h"
 #include "examyear/modes/ModeRandom.h"
@@ -161,8 +162,6 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
     p.net = net.get();
     return net;
   });
-  int examReady = 0;
-  ModeEnd::SetExamReadyHandler([&] { ++examReady; });
   UIAudioManager* audio = UIAudioManager::s();
   audio->Init();
   engine::Random::Seed(2026);
@@ -291,7 +290,8 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   EXPECT_GT(s.attachedScore, 0);
   EXPECT_GT(s.calScore, 0);
   EXPECT_FALSE(s.buffList.empty());
-  EXPECT_GE(examReady, 1);
+  EXPECT_TRUE(h.Log().Contains("[ModeEnd.Refresh] Window_ExamReady is asked for."));
+  EXPECT_NE(p.Shown<Window_ExamReady>(), nullptr);
   ModeEnd* end = static_cast<ModeEnd*>(panel->GetMode("end"));
   EXPECT_TRUE(end->AnimIsActive());
   p.Shot("end");
@@ -310,5 +310,4 @@ TEST(GameE2E, AWholeRunThroughEveryDealModeUntilTheExam) {
   EXPECT_NE(side.panel->lastModeID, "");
 
   AdDirector::SetProviderFactory(nullptr);
-  ModeEnd::SetExamReadyHandler(nullptr);
 }

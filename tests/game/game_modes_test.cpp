@@ -300,7 +300,9 @@ TEST_F(GameModes, RandomRerollStopsARunningSpinAndAllowsANewOne) {
 TEST_F(GameModes, DryBuffPileLeavesEmptySlotsThatNeitherCrashNorStall) {
   StartRun();
   GameStatus& s = GameData::Status();
+  // No buff card left anywhere: a dry pile deals from its grave first.
   s.pileBuffCards.clear();
+  s.graveBuffCards.clear();
   EnterNode("choice");
   ModeChoice* choice = Mode<ModeChoice>();
   EXPECT_EQ(CountKind(choice->CardTable, Enum_CardType::NullCard), 3);
@@ -320,6 +322,7 @@ TEST_F(GameModes, DryBuffPileLeavesEmptySlotsThatNeitherCrashNorStall) {
   // A blind table with two buffs left: four empty slots, ignored by clicks.
   s.pileBuffCards = {CardModel(GameData::GetData<Data_Buff>().Dict.begin()->first, Enum_CardType::BuffCard)};
   s.pileBuffCards.push_back(s.pileBuffCards.front());
+  s.graveBuffCards.clear();
   EnterNode("blind");
   ModeBlind* blind = Mode<ModeBlind>();
   EXPECT_EQ(CountKind(blind->CardTable, Enum_CardType::NullCard), 4);
@@ -332,6 +335,7 @@ TEST_F(GameModes, DryBuffPileLeavesEmptySlotsThatNeitherCrashNorStall) {
   s.pileBuffCards.clear();
   int node = s.time_index;
   blind->Clear();
+  s.graveBuffCards.clear();
   EnterNode("blind");
   EXPECT_TRUE(Covered());
   h.Advance(0.6f);
@@ -372,18 +376,22 @@ TEST_F(GameModes, EndModeAsksForTheExamOnEveryRefresh) {
   ModeEnd* end = Mode<ModeEnd>();
   EXPECT_TRUE(end->AnimIsActive());
   EXPECT_EQ(Sounds("End"), 1);
-  EXPECT_EQ(examReady, 1);
+  EXPECT_EQ(ExamReadyAsks(), 1);
   h.Advance(UIAudioManager::FADE_DURATION + 0.1f);
   EXPECT_TRUE(audio->Music()->Source().IsPaused()) << "the End mode stopped the music";
   con->Refresh();
-  EXPECT_EQ(examReady, 2);
+  EXPECT_EQ(ExamReadyAsks(), 2);
+  // The window opens by its name; out of the way, the button asks again.
+  ASSERT_NE(WindowDirector::s()->Get("Window_ExamReady"), nullptr);
+  EXPECT_TRUE(WindowDirector::s()->Get("Window_ExamReady")->windowState);
+  WindowDirector::s()->Close("Window_ExamReady");
   h.Advance(0.3f);
   ASSERT_TRUE(h.Tap(end->GetView()->Find("ButtonArea/ButtonExam")));
-  EXPECT_EQ(examReady, 3);
+  EXPECT_EQ(ExamReadyAsks(), 3);
   EXPECT_EQ(end->ref_buttonText->Text(), "走进考场");
   GameData::Status().isEnd = true;
   con->Refresh();
-  EXPECT_EQ(examReady, 3) << "after the run's end nothing refreshes";
+  EXPECT_EQ(ExamReadyAsks(), 3) << "after the run's end nothing refreshes";
 }
 
 TEST_F(GameModes, ButtonCaptionsComeFromTheVocabularyByViewName) {

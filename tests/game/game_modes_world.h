@@ -64,7 +64,6 @@ class ModesWorld : public ::testing::Test {
       net = p.get();
       return p;
     });
-    ModeEnd::SetExamReadyHandler([this] { ++examReady; });
     engine::Random::Seed(1234);
     GameData::Status().Clear();
 
@@ -93,7 +92,6 @@ class ModesWorld : public ::testing::Test {
   }
   void TearDown() override {
     AdDirector::SetProviderFactory(nullptr);
-    ModeEnd::SetExamReadyHandler(nullptr);
   }
 
   // A new run on the screen: the panel set up and the first refresh.
@@ -145,7 +143,12 @@ class ModesWorld : public ::testing::Test {
   Panel_Mode* panel = nullptr;
   ScriptedAdProvider* net = nullptr;
   std::map<std::string, engine::View*> resLines;
-  int examReady = 0;
+  // Requests the End mode made for the exam-ready window (each is logged).
+  int ExamReadyAsks() {
+    int n = 0;
+    for (auto& line : h.Log().Lines()) n += line.text.find("Window_ExamReady is asked for.") != std::string::npos;
+    return n;
+  }
 };
 
 }  // namespace modes_test

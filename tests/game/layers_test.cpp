@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <unistd.h>
 #include <sstream>
 #include <string>
@@ -21,13 +21,43 @@ struct Layers {
   std::string error;
 };
 
+// "| <n> | `<folder>` | ..." -> n and folder; false for other lines.
+bool ParseRow(const std::string& line, int& n, std::string& folder) {
+  size_t i = line.find_first_not_of(" ", 1);
+  if (line.empty() || line[0] != '|' || i == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[i])))
+    return false;
+  size_t j = i;
+  while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) ++j;
+  n = std::stoi(line.substr(i, j - i));
+  size_t open = line.find('`', j), close = open == std::string::npos ? open : line.find('`', open + 1);
+  if (close == std::string::npos || line.find('|', j) > open) return false;
+  folder = line.substr(open + 1, close - open - 1);
+  return !folder.empty();
+}
+
+// `#include "engine/x/..."` or `#include "examyear/x/..."` -> lib and folder;
+// false for other lines (comments, system headers, other paths).
+bool ParseInclude(const std::string& line, std::string& lib, std::string& folder) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || line[i] != '"') return false;
+  size_t slash = line.find('/', i + 1);
+  size_t slash2 = slash == std::string::npos ? slash : line.find('/', slash + 1);
+  if (slash2 == std::string::npos) return false;
+  lib = line.substr(i + 1, slash - i - 1);
+  folder = line.substr(slash + 1, slash2 - slash - 1);
+  return (lib == "engine" || lib == "examyear") && !folder.empty();
+}
+
 // The rows "| <n> | `<folder>` | ... |" of the table after the marker line.
 Layers ReadLayers(const std::string& page) {
   Layers layers;
   std::istringstream in(page);
   std::string line;
   bool inTable = false;
-  const std::regex row(R"(^\|\s*(\d+)\s*\|\s*`([a-z_]+)`\s*\|)");
   while (std::getline(in, line)) {
     if (line.find("<!-- layers") != std::string::npos) {
       inTable = true;
@@ -35,12 +65,12 @@ Layers ReadLayers(const std::string& page) {
     }
     if (!inTable) continue;
     if (!line.empty() && line[0] != '|') break;  // the table's end
-    std::smatch m;
-    if (!std::regex_search(line, m, row)) continue;  // header and rule rows
-    int n = std::stoi(m[1]);
+    int n = 0;
+    std::string name;
+    if (!ParseRow(line, n, name)) continue;  // header and rule rows
     for (const auto& [folder, r] : layers.rank)
-      if (r == n) layers.error += "layer " + std::to_string(n) + " is given twice (" + folder + ", " + m[2].str() + ")\n";
-    layers.rank[m[2]] = n;
+      if (r == n) layers.error += "layer " + std::to_string(n) + " is given twice (" + folder + ", " + name + ")\n";
+    layers.rank[name] = n;
   }
   if (!inTable) layers.error += "the page has no layer table (marker \"<!-- layers\")\n";
   if (!layers.rank.count("engine")) layers.error += "the layer table has no row for engine\n";
@@ -58,7 +88,6 @@ std::string ReadFile(const fs::path& p) {
 // "file:line: text (why)". Files are given relative to `src`.
 std::vector<std::string> CheckIncludes(const fs::path& src, const Layers& layers) {
   std::vector<std::string> faults;
-  const std::regex include(R"(^\s*#\s*include\s*"(engine|examyear)/([A-Za-z_]+)/)");
   auto layerOf = [&](const std::string& folder) {
     auto it = layers.rank.find(folder);
     return it == layers.rank.end() ? -1 : it->second;
@@ -90,9 +119,8 @@ std::vector<std::string> CheckIncludes(const fs::path& src, const Layers& layers
     std::istringstream lines(ReadFile(it->path()));
     std::string line;
     for (int n = 1; std::getline(lines, line); ++n) {
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      const std::string lib = m[1], target = m[2];
+      std::string lib, target;
+      if (!ParseInclude(line, lib, target)) continue;
       std::string why;
       if (folder == "engine") {
         if (lib == "examyear") why = "the engine never includes game code";

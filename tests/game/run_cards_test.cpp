@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "examyear/game/Controller_Game.h"
+#include "examyear/run/CardOperations.h"
 #include "examyear/run/GameMethod.h"
 #include "run_world.h"
 
@@ -60,6 +61,13 @@ TEST(RunCards, DealCardIsUniformOverTheSelectedPiles) {
   EXPECT_EQ(w.controller->DealCard(Enum_CardType::ResCard | Enum_CardType::EffectCard), Effect("E_supply"));
   EXPECT_TRUE(w.Status().pileEffectCards.empty());
   EXPECT_EQ(w.Status().pileBuffCards.size(), 1u);
+
+  // Dry piles deal from their own graves, never from another kind's.
+  w.Status().graveEffectCards = {Effect("E_supply")};
+  w.Status().graveResCards = {Res("Res_0003")};
+  EXPECT_EQ(w.controller->DealCard(Enum_CardType::EffectCard), Effect("E_supply"));
+  EXPECT_TRUE(w.Status().graveEffectCards.empty());
+  EXPECT_EQ(w.Status().graveResCards.size(), 1u);
 
   engine::Log::Capture log;
   EXPECT_TRUE(w.controller->DealCard(Enum_CardType::EffectCard).IsNull());
@@ -229,4 +237,28 @@ TEST(RunCards, RunNeverWalksIntoTheTutorialNodes) {
   GameMethod::NextTimeNode(w.Status(), false);
   EXPECT_TRUE(s.isEnd);
   EXPECT_EQ(s.currentModeID, "m48");
+}
+
+TEST(RunCards, ARunWithAReDealAtEveryNodeNeverMeetsAnEmptyTable) {
+  // A small deck that runs dry at once (3 resources, 1 buff, 1 effect),
+  // dealt as the Normal table is (three buff-or-effect slots, six resource
+  // slots) and re-dealt at every node, every card discarded; 48 nodes and a
+  // retake's eight more.
+  CardWorld w;
+  GameStatus& s = w.Status();
+  for (int node = 1; node <= 56; ++node) {
+    for (int deal = 0; deal < 2; ++deal) {
+      std::vector<CardModel> table;
+      for (int i = 0; i < 9; ++i)
+        table.push_back(CardOperations::DealCard(
+            s, i < 3 ? Enum_CardType::BuffCard | Enum_CardType::EffectCard : Enum_CardType::ResCard));
+      // The first slots of each kind are never empty while its cards exist.
+      ASSERT_FALSE(table[0].IsNull()) << "node " << node << ", deal " << deal;
+      ASSERT_FALSE(table[1].IsNull()) << "node " << node << ", deal " << deal;
+      ASSERT_FALSE(table[3].IsNull()) << "node " << node << ", deal " << deal;
+      for (int i = 0; i < 9; ++i)
+        if (!table[size_t(i)].IsNull()) CardOperations::SendGrave(s, table, i);
+    }
+  }
+  EXPECT_EQ(s.graveResCards.size() + s.pileResCards.size(), 3u);  // nothing lost, nothing made
 }

@@ -3,7 +3,10 @@
 // message windows and the card view.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Button.h"
@@ -12,6 +15,7 @@
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/RichLabel.h"
 #include "examyear/audio/UIAudioManager.h"
+#include "examyear/data/SaveRecords.h"
 #include "examyear/modes/Prop_Card.h"
 #include "examyear/shell/FixedDirector.h"
 #include "examyear/shell/MissionDirector.h"
@@ -208,15 +212,25 @@ TEST(ShellWindowsSetting, ReturnButtonHiddenFromTheTitleShownFromTheGame) {
 }
 
 TEST(ShellWindowsSetting, RecordsOpensTheRecordWindowByName) {
-  ShellWindowsWorld w;
-  WindowDirector::s()->Open<Window_Setting>();
-  w.h.Advance(0.6f);
-  ASSERT_TRUE(w.h.Tap(std::string(ShellWindowsWorld::kWindows) + "Window_Setting/Content/Panel/ButtonHighScore"))
-      << w.h.LastError();
-  // Not there yet: logged and refused, the settings window stays current.
-  EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Error, "no layout Prefabs/Windows/Window_Highscore"));
-  EXPECT_EQ(WindowDirector::s()->Get(Window_Setting::RECORD_WINDOW), nullptr);
-  EXPECT_EQ(WindowDirector::s()->Current.Get(), WindowDirector::s()->Get<Window_Setting>());
+  // The record window shows the best run of the save file: a fresh one.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("examyear_record_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  setenv("EXAMYEAR_DATA_DIR", dir.c_str(), 1);
+  {
+    ShellWindowsWorld w;
+    w.root->Register_Save<Save_Status>();
+    WindowDirector::s()->Open<Window_Setting>();
+    w.h.Advance(0.6f);
+    ASSERT_TRUE(w.h.Tap(std::string(ShellWindowsWorld::kWindows) + "Window_Setting/Content/Panel/ButtonHighScore"))
+        << w.h.LastError();
+    EXPECT_FALSE(w.h.Log().Contains(engine::LogLevel::Error, "no layout Prefabs/Windows/Window_Highscore"));
+    WindowBase* record = WindowDirector::s()->Get(Window_Setting::RECORD_WINDOW);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->windowState);
+    EXPECT_EQ(WindowDirector::s()->Current.Get(), record);
+  }
+  unsetenv("EXAMYEAR_DATA_DIR");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ShellWindowsLog, ThreeMessagesRiseAndFadeTogetherAndDestroyThemselves) {

@@ -6,6 +6,12 @@
 #include "engine/scene/Scene.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/DataManager.h"
+#include "examyear/exam/Mission_ExamEnd.h"
+#include "examyear/exam/Mission_School.h"
+#include "examyear/exam/Window_ExamProgress.h"
+#include "examyear/exam/Window_ExamReady.h"
+#include "examyear/exam/Window_Graduate.h"
+#include "examyear/exam/Window_Highscore.h"
 #include "examyear/game/Mission_Game.h"
 #include "examyear/modes/Window_MessageCard.h"
 #include "examyear/modes/Window_Piles.h"
@@ -55,6 +61,13 @@ constexpr RegisterFn kParts[] = {
     &Window_TaskPlan::RegisterLayout,
     // game: the game screen (its deal modes are built with it)
     &Mission_Game::RegisterLayout,
+    // exam: the exam end, the school list, the certificate and the record
+    &Window_ExamReady::RegisterLayout,
+    &Window_ExamProgress::RegisterLayout,
+    &Mission_ExamEnd::RegisterLayout,
+    &Mission_School::RegisterLayout,
+    &Window_Graduate::RegisterLayout,
+    &Window_Highscore::RegisterLayout,
 };
 
 }  // namespace

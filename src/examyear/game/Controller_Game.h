@@ -74,8 +74,9 @@ class Controller_Game : public IModeController {
 
   // [SECTION] Card operations (CardOperations on Status(); before the
   // set-up nothing is dealt, applied or discarded)
-  // A random card out of the piles the mask selects; the null card, with a
-  // warning, when they are empty.
+  // A random card out of the piles the mask selects; when they are empty,
+  // out of their graves; the null card, with a warning, when those are
+  // empty too.
   CardModel DealCard(Enum_CardType cardType) override;
   // Applies a picked card: a resource adds one unit, a buff joins buffList
   // (both refresh the current screen), an effect runs its rule and then

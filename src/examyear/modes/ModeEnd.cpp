@@ -7,24 +7,14 @@
 #include "engine/widgets/Label.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/modes/ModeLayout.h"
+#include "examyear/shell/WindowDirector.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/ui/TypeScale.h"
 
-namespace {
-std::function<void()>& ExamReadyHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
-}  // namespace
-
-void ModeEnd::SetExamReadyHandler(std::function<void()> handler) { ExamReadyHandler() = std::move(handler); }
-
 void ModeEnd::OpenExamReady() {
-  if (auto& handler = ExamReadyHandler()) {
-    handler();
-    return;
-  }
   engine::Log::Info("[ModeEnd.Refresh] Window_ExamReady is asked for.");
+  // The exam end is a higher layer: its window is opened by name.
+  WindowDirector::s()->Open(EXAM_READY_WINDOW);
 }
 
 void ModeEnd::Refresh() {

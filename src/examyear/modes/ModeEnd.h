@@ -3,8 +3,9 @@
 // stops the music (the audio service's PlayMusic(false)), plays "End" and
 // asks for the exam-ready window. Its button asks for that window again.
 //
-// The exam-ready window belongs to the exam end; until a handler is set
-// (ModeEnd::SetExamReadyHandler) the request is written to the debug log.
+// The exam-ready window belongs to the exam end, a higher layer: it is
+// opened by its registry name ("Window_ExamReady"), and each request is
+// written to the debug log.
 #include <functional>
 
 #include "examyear/modes/ModeBase.h"
@@ -21,8 +22,7 @@ class ModeEnd : public ModeBase {
   // The button: asks for the exam-ready window.
   void ButtonExam();
 
-  // Opens Window_ExamReady; null restores the default (a log line).
-  static void SetExamReadyHandler(std::function<void()> handler);
+  static constexpr std::string_view EXAM_READY_WINDOW = "Window_ExamReady";
 
   static ModeEnd* Create(engine::View* parent);
 

@@ -46,11 +46,13 @@ bool TakeRandom(std::vector<CardModel>& res, std::vector<CardModel>& buff, std::
 
 CardModel CardOperations::DealCard(GameStatus& s, Enum_CardType cardType) {
   CardModel card;
-  if (!TakeRandom(s.pileResCards, s.pileBuffCards, s.pileEffectCards, cardType, card)) {
-    engine::Log::Warning("[Controller_Game.DealCard] card.Count == 0.");
-    return CardModel::Null();
-  }
-  return card;
+  if (TakeRandom(s.pileResCards, s.pileBuffCards, s.pileEffectCards, cardType, card)) return card;
+  // The selected piles have run dry: their cards come back from the graves
+  // (as TryReviveCard would), so a long run with re-deals never meets an
+  // empty table while a card of the kind exists.
+  if (TakeRandom(s.graveResCards, s.graveBuffCards, s.graveEffectCards, cardType, card)) return card;
+  engine::Log::Warning("[Controller_Game.DealCard] card.Count == 0.");
+  return CardModel::Null();
 }
 
 bool CardOperations::ProcessCard(GameStatus& status, EffectRuleCommander& effectRule, const CardModel& card) {

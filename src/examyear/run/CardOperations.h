@@ -21,7 +21,9 @@ class CardOperations {
  public:
   // A random card out of the piles the mask selects (resource, then buff,
   // then effect pile, each in order; every card equally likely), removed
-  // from its pile; the null card, with a warning, when they are empty.
+  // from its pile. When those piles are empty, a random card out of their
+  // graves (a dry pile refills from its grave); the null card, with a
+  // warning, when the graves are empty too.
   static CardModel DealCard(GameStatus& status, Enum_CardType cardType);
   // Applies a picked card to `status`: a resource adds one unit and a buff
   // joins buffList, both asking for a refresh of the current screen; an

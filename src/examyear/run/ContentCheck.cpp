@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/assets/Assets.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/data/AudioKeys.h"
 #include "examyear/run/BuffScore.h"
@@ -100,6 +101,7 @@ class Checker {
     Effects();
     Tasks();
     Ranks();
+    Curve();
     Schools();
     Tutorial();
     return std::move(m_report);
@@ -154,8 +156,12 @@ class Checker {
 
   void Provinces() {
     if (t.province->Dict.empty()) Fail(t.province->Name(), "", "", "there is no province");
-    for (auto& [id, p] : t.province->Dict)
+    std::set<std::string_view> names;
+    for (auto& [id, p] : t.province->Dict) {
       if (p.name.empty()) Fail(t.province->Name(), id, "name", "is empty");
+      else if (!names.insert(p.name).second)
+        Fail(t.province->Name(), id, "name", "\"" + p.name.str() + "\" names another province too: the filter could not tell them apart");
+    }
   }
 
   void Requests() {
@@ -333,8 +339,50 @@ class Checker {
     for (auto& id : ids) {
       const Data_Rank* r = t.rank->Dict.find(id);
       if (!r) Fail(t.rank->Name(), id, "", "the rank that the exam names is missing");
-      else if (r->min > r->max) Fail(t.rank->Name(), id, "min", "is above max");
+      else if (r->min >= r->max) Fail(t.rank->Name(), id, "max", "must be above min: the draw is from [min, max)");
     }
+    // Every grade the exam can give (the tiers' stars, and 0) has its star
+    // picture and a name, found (first in table order) before the lines.
+    std::set<int32_t> grades = {0};
+    for (int i = 1; i <= 10; ++i)
+      if (const Data_Rank* r = t.rank->Dict.find(GameMethod::Pad4("Rank_", i))) grades.insert(r->star);
+    for (int32_t g : grades) {
+      std::string picture = "Textures/ui_school_rankStar/ui_school_rankStar_" + std::to_string(g);
+      if (!engine::Assets::Resolve(picture, {".svg", ".png"})) {
+        std::string id;
+        for (int i = 1; i <= 10 && id.empty(); ++i)
+          if (const Data_Rank* r = t.rank->Dict.find(GameMethod::Pad4("Rank_", i)); r && r->star == g)
+            id = GameMethod::Pad4("Rank_", i);
+        Fail(t.rank->Name(), id, "star", "grade " + std::to_string(g) + " has no star picture " + picture);
+      }
+      const Data_Rank* named = nullptr;
+      std::string namedId;
+      for (auto& [id, r] : t.rank->Dict)
+        if (r.star == g) {
+          named = &r;
+          namedId = id;
+          break;
+        }
+      if (!named)
+        Fail(t.rank->Name(), "", "star", "no rank names grade " + std::to_string(g) + " for the school list");
+      else if (namedId == "Rank_0012" || namedId == "Rank_0014")
+        Fail(t.rank->Name(), namedId, "star", "a line record would name grade " + std::to_string(g));
+      else if (named->name.empty())
+        Fail(t.rank->Name(), namedId, "name", "grade " + std::to_string(g) + " is shown with this name, which is empty");
+    }
+    for (const char* line : {"Rank_0012", "Rank_0014"})
+      if (const Data_Rank* r = t.rank->Dict.find(line))
+        for (auto& [id, u] : t.univ->Dict)
+          if (u.star == r->star) {
+            Fail(t.rank->Name(), line, "star", "a line's star is a school grade (" + std::to_string(r->star) + ")");
+            break;
+          }
+  }
+
+  void Curve() {
+    ScoreCurve curve = t.curve ? *t.curve : ScoreCurve::FromSettings();
+    std::string fault = curve.Check();
+    if (!fault.empty()) Fail("settings", "", "exam_curve_peak", "the exam's score distribution: " + fault);
   }
 
   void Schools() {

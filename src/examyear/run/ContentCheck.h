@@ -9,12 +9,17 @@
 // or empty text, never omitted), the tutorial's scripted lists against its
 // mode, at least two tasks, timelines covering the run's and the tutorial's
 // nodes, at least ten schools for every star grade the exam can give, card-text
-// templates, and every audio key the game plays.
+// templates, every audio key the game plays, a star picture and a name for
+// every grade the exam gives, rank ranges that can be drawn from, unique
+// province names, and the exam's score distribution (shares >= 0, summing
+// to at most one).
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "examyear/data/DataRecords.h"
 #include "examyear/data/Datafile.h"
+#include "examyear/run/ScoreCurve.h"
 
 class GameManager;
 
@@ -53,6 +58,8 @@ struct Tables {
   const Datafile<Data_Task>* task = nullptr;
   const Datafile<Data_Rank>* rank = nullptr;
   const Datafile<UnivCfg_Univ>* univ = nullptr;
+  // The exam's score distribution; the settings' when unset.
+  std::optional<ScoreCurve> curve;
 
   // The tables registered on the root (every one must be).
   static Tables FromRegistry(const GameManager& root);

@@ -73,7 +73,29 @@ void AdDirector::SetupAdSdk() {
   engine::Log::Info(AdPositionID::LogTag() + "SetupAdSdk appId:" + config.appId + " initialised");
 }
 
+void AdDirector::RequestAdReward(const GameStatus& status, std::function<void()> cb,
+                                 std::function<void()> onNoReward) {
+  RequestAdReward(status, std::move(cb));
+  if (!status.isFreeAd) noRewardCallback = std::move(onNoReward);
+}
+
+void AdDirector::OnVideoEnded() {
+  if (!noRewardCallback) return;
+  engine::Deferred::After(this, NO_REWARD_GRACE, [this] {
+    if (!isRewardCallback) RunNoReward();
+  });
+}
+
+void AdDirector::RunNoReward() {
+  std::function<void()> pending = std::move(noRewardCallback);
+  noRewardCallback = nullptr;
+  if (!pending) return;
+  callback = nullptr;  // a reward verified later completes nothing
+  pending();
+}
+
 void AdDirector::RequestAdReward(const GameStatus& status, std::function<void()> cb) {
+  noRewardCallback = nullptr;
   if (status.isFreeAd) {
     if (cb) cb();
     return;
@@ -95,6 +117,7 @@ void AdDirector::DoRewardCallback() {
   // that request's completion.
   std::function<void()> pending = std::move(callback);
   callback = nullptr;
+  noRewardCallback = nullptr;
   if (pending) pending();
 }
 
@@ -128,6 +151,9 @@ void AdDirector::RewardOutOfTime() {
   engine::Deferred::After(this, TIME_OUT_SECONDS, [this] {
     if (m_shell.noTouch) m_shell.noTouch(false);
     if (m_shell.closeLoading) m_shell.closeLoading();
-    if (!temp_ad_got) Notice("获取广告失败，请重试");
+    if (!temp_ad_got) {
+      Notice("获取广告失败，请重试");
+      RunNoReward();
+    }
   });
 }

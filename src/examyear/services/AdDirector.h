@@ -40,6 +40,15 @@ class AdDirector : public Manager<AdDirector> {
   void SetupAdSdk();
   // `status`: the caller's run state (only isFreeAd is read).
   void RequestAdReward(const GameStatus& status, std::function<void()> callback);
+  // The same, and onNoReward runs (once, instead of the completion) when the
+  // request ends without a reward: no video handed over by the time-out, or
+  // the video refused, failed or closed with no reward verified (checked
+  // NO_REWARD_GRACE seconds after it ended, as a network may verify just
+  // after closing). For actions that must go on either way.
+  void RequestAdReward(const GameStatus& status, std::function<void()> callback, std::function<void()> onNoReward);
+  static constexpr float NO_REWARD_GRACE = 0.5f;
+  // The network reports that the shown video has ended or could not show.
+  void OnVideoEnded();
   bool GetReward() const { return isRewardCallback; }
   // Runs the pending completion, if any, and clears it.
   void DoRewardCallback();
@@ -72,6 +81,7 @@ class AdDirector : public Manager<AdDirector> {
   std::unique_ptr<AdRewardVideo> adRewardVideo;
   bool isInitAdSdk = false;
   std::function<void()> callback;
+  std::function<void()> noRewardCallback;
   bool temp_ad_got = false;
   bool isRewardCallback = false;
 
@@ -82,5 +92,6 @@ class AdDirector : public Manager<AdDirector> {
   void RewardRequestErrand();
   void RewardCallbackErrand();
   void RewardOutOfTime();
+  void RunNoReward();
   Shell m_shell;
 };

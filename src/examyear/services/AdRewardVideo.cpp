@@ -30,6 +30,7 @@ void AdRewardVideo::ShowRewardAd() {
   if (!rewardVideoAdLoadSuccess || !rewardAd->IsReady()) {
     engine::Log::Warning(AdPositionID::LogTag() + "ShowRewardAd: the video is not loaded or not ready");
     m_director->Notice("广告还没准备好，请稍后再试");
+    m_director->OnVideoEnded();
     return;
   }
   // Cleared before the show: a network that reports at once must not see a

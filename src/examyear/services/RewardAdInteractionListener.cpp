@@ -27,6 +27,7 @@ void RewardAdInteractionListener::OnAdVideoBarClick() { Info("OnAdVideoBarClick"
 void RewardAdInteractionListener::OnAdClose() {
   Info("OnAdClose");
   example->rewardVideoAdLoadSuccess = false;
+  example->Director()->OnVideoEnded();
 }
 
 void RewardAdInteractionListener::OnVideoComplete() { Info("OnVideoComplete"); }
@@ -35,6 +36,7 @@ void RewardAdInteractionListener::OnVideoError(int errCode, const std::string& e
   Info("OnVideoError errCode:" + std::to_string(errCode) + ",errMsg:" + errMsg);
   engine::Log::Info(AdPositionID::LogTagSpaced() + "play error code:" + std::to_string(errCode) + ",errMsg:" + errMsg);
   example->Director()->Notice("广告播放失败，请稍后再试");
+  example->Director()->OnVideoEnded();
 }
 
 void RewardAdInteractionListener::OnRewardVerify(bool rewardVerify) {
@@ -59,4 +61,5 @@ void RewardAdInteractionListener::OnWaterfallRitFillFail(const std::string& info
 
 void RewardAdInteractionListener::OnAdShowFailed(int errcode, const std::string& errorMsg) {
   Info("OnAdShowFailed errcode:" + std::to_string(errcode) + ",errorMsg:" + errorMsg);
+  example->Director()->OnVideoEnded();
 }

@@ -44,7 +44,7 @@ ModeEnd* ModeEnd::Create(engine::View* parent) {
   ShellKit::AddImage(picture, "Textures/TimeNodes/exam_final")->preserveAspect = true;
   engine::View* line = ShellKit::Place(content, "Line", {0.5f, 0}, {660, 200}, {0, 120});
   engine::Label* text =
-      ShellKit::AddLabel(line, "深呼吸，沉着答题。", TypeScale::Body, Palette::InkSoft, engine::TextAlign::MiddleCenter);
+      ShellKit::AddLabel(line, "深呼吸，相信自己。", TypeScale::Body, Palette::InkSoft, engine::TextAlign::MiddleCenter);
   text->wrap = true;
   mode->ref_content = content;
 

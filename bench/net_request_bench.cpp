@@ -22,6 +22,10 @@
 #include "examyear/app/Boot.h"
 #include "examyear/net/RequestTask.h"
 #include "examyear/net/WebRequestDirector.h"
+#include "examyear/run/GameData.h"
+#include "examyear/screens/Controller_Title.h"
+#include "examyear/screens/Mission_Title.h"
+#include "examyear/shell/MissionDirector.h"
 
 namespace {
 
@@ -152,6 +156,69 @@ void BM_FrameWithTenHangingVisits(benchmark::State& state) {
   if (draw) state.counters["ratio"] = b / r;
 }
 BENCHMARK(BM_FrameWithTenHangingVisits)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The same on the title screen itself, drawn: its two request rows point
+// five endpoints each at the silent port, so one opening's requests are the
+// ten hanging visits; the side at rest is the same title with none running.
+void BM_TitleFrameWithTenHangingVisits(benchmark::State& state) {
+  setenv("NO_PROXY", "127.0.0.1", 1);
+  setenv("no_proxy", "127.0.0.1", 1);
+  engine::Log::SetQuiet(true);
+  engine::testing::Harness h;
+  if (!h.Boot()) {
+    state.SkipWithError("no headless engine");
+    return;
+  }
+  h.GetApp().AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
+  RegisterGameLayouts();
+  if (!CreateGameRoot(h.Root(), {.save = false, .audio = false})) {
+    state.SkipWithError("no root");
+    return;
+  }
+  SilentPort port;
+  std::string rows = "{";
+  for (const char* id : {"Req_0002", "Req_0003"}) {
+    rows += std::string(rows.size() > 1 ? "," : "") + "\"" + id + "\": {\"key\": \"" + id + "\"";
+    for (int n = 1; n <= 5; ++n)
+      rows += ", \"lookup" + std::to_string(n) + "\": \"t\", \"url" + std::to_string(n) + "\": \"" + port.Url() + "\"";
+    rows += "}";
+  }
+  GameData::GetData<Data_Request>().LoadFromText(rows + "}");
+  WebRequestDirector* director = WebRequestDirector::s();
+  director->timeoutSeconds = 3600;
+  Mission_Title* title = MissionDirector::s()->Goto<Mission_Title>();
+  if (!title) {
+    state.SkipWithError("no title screen");
+    return;
+  }
+  auto cancelAll = [&] {
+    for (const auto& task : director->Tasks()) task->CancelVisits();
+    port.Drain();
+    h.Step();
+  };
+  for (int i = 0; i < 40; ++i) h.Step();  // the move done, the title drawn once
+  cancelAll();
+
+  std::vector<double> rest, busy;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    h.Step(1.0f / 60, true);
+    auto t1 = Clock::now();
+    title->Con()->RequestProvince();
+    for (int i = 0; i < 3; ++i) h.Step();  // connected and sent: now they hang
+    auto t2 = Clock::now();
+    h.Step(1.0f / 60, true);
+    auto t3 = Clock::now();
+    cancelAll();
+    rest.push_back(Micro(t0, t1));
+    busy.push_back(Micro(t2, t3));
+  }
+  double r = Median(rest), b = Median(busy);
+  state.counters["rest_us"] = r;
+  state.counters["hanging_us"] = b;
+  state.counters["ratio"] = b / r;
+}
+BENCHMARK(BM_TitleFrameWithTenHangingVisits)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 

@@ -451,3 +451,37 @@ TEST_F(GameModes, PileWindowListsEachBuffOnOneLineOnce) {
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text, Prop_BuffItem::LineText(twoLines));
 }
+
+// Where the table sounds: a deal lands its cards ("DealCard", once a deal),
+// cards that turn snap ("FlipCard", once for a table turning in one frame,
+// never for a card already facing that way), a pick plays "GetCard", and a
+// window that chimed open chimes closed ("CloseWindow").
+TEST_F(GameModes, DealsFlipsPicksAndClosesSound) {
+  StartRun();  // the first node's Normal deal: nine cards turn up together
+  EXPECT_EQ(Sounds("DealCard"), 1);
+  EXPECT_EQ(Sounds("FlipCard"), 1);
+  h.Advance(0.3f);
+  ModeNormal* normal = Mode<ModeNormal>();
+  normal->PropCard(0)->SetReveal(true, true);  // already face up: no snap
+  EXPECT_EQ(Sounds("FlipCard"), 1);
+
+  EnterNode("blind");  // dealt face down at once: a deal, no turn
+  EXPECT_EQ(Sounds("DealCard"), 2);
+  EXPECT_EQ(Sounds("FlipCard"), 1);
+  ModeBlind* blind = Mode<ModeBlind>();
+  ASSERT_TRUE(TapCard(blind, 1));  // looking at a card turns it
+  EXPECT_EQ(Sounds("FlipCard"), 2);
+  h.Advance(0.3f);
+  ASSERT_TRUE(TapCard(blind, 1));  // taking it
+  EXPECT_EQ(Sounds("GetCard"), 1);
+  h.Advance(1.2f);
+
+  EXPECT_EQ(Sounds("CloseWindow"), 0);
+  Window_Piles* piles = WindowDirector::s()->Open<Window_Piles>();
+  ASSERT_NE(piles, nullptr);
+  h.Step();
+  piles->OnCloseWindow();
+  EXPECT_EQ(Sounds("CloseWindow"), 1);
+  piles->OnCloseWindow();  // closed already: silent
+  EXPECT_EQ(Sounds("CloseWindow"), 1);
+}

@@ -5,12 +5,14 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/DataRecords.h"
@@ -238,7 +240,15 @@ void Prop_Card::SetReveal(bool state, bool clockwise) {
   View* body = ref_cardBody.Get();
   if (!body) return;
   if (m_turn) m_turn->Kill(false);
-  m_turn = Tweens::Rotate(body, RevealAngles(state, clockwise), REVEAL_TIME, engine::RotateMode::Fast);
+  const Vec3 target = RevealAngles(state, clockwise);
+  // A card that turns snaps; a table turning at once snaps once.
+  static uint64_t s_snapFrame = ~uint64_t(0);
+  const bool turns = std::fabs(Wrap360(body->Rect().localEulerAngles.y) - Wrap360(target.y)) > 1.0f;
+  if (turns && s_snapFrame != engine::Time::FrameCount()) {
+    s_snapFrame = engine::Time::FrameCount();
+    UIAudioManager::PlaySound("FlipCard");
+  }
+  m_turn = Tweens::Rotate(body, target, REVEAL_TIME, engine::RotateMode::Fast);
 }
 
 void Prop_Card::SetRevealImmediately(bool state, bool clockwise) {

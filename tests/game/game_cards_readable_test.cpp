@@ -3,13 +3,8 @@
 // drawn frame. Every glyph line is at least 26 px high, and the text stands
 // at least 4.5:1 against the card behind it.
 //
-// Off for now (DISABLED_): the cards do not meet it yet. Measured today
-// (glyph px, longest resource name / buff / effect): Normal and Random
-// 17 / 23 / 18, Choice 12 / 18 / 13, Blind 24 / 31 / 23; contrast 6.9 to
-// 10.2 everywhere. The type alone cannot fix it: the cards are drawn at
-// 0.72 (three rows) and 0.57 (Choice's four rows) of their 300 x 420, and
-// the longest texts at 26 px would overflow the art's text panel. Turn it on
-// with the card faces' new layout.
+// Each layout is saved as a screenshot (cards_<mode>.png) with a resource,
+// a buff and an effect card on its bottom row.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -141,7 +136,7 @@ engine::Label* TextOf(Prop_Card* card, Enum_CardType type) {
 
 }  // namespace
 
-TEST(GameCardsReadable, DISABLED_LongestTextsInEveryLayoutAreTallAndContrastedEnough) {
+TEST(GameCardsReadable, LongestTextsInEveryLayoutAreTallAndContrastedEnough) {
   GamePanelsWorld w;
   Mission_Game* game = w.StartRun();
   ASSERT_NE(game, nullptr);
@@ -157,21 +152,25 @@ TEST(GameCardsReadable, DISABLED_LongestTextsInEveryLayoutAreTallAndContrastedEn
     for (ModeBase* m : {panel->GetMode("normal"), panel->GetMode("choice"), panel->GetMode("blind"), panel->GetMode("random")})
       m->Hide();
     mode->Show();
-    // The slot a player reads first: the bottom row (Choice's edge).
-    const int slot = int(mode->CardTable.size()) - 2;
-    Prop_Card* card = mode->PropCard(slot);
-    ASSERT_NE(card, nullptr);
-    for (const CardModel& model : cards) {
+    // The bottom row, the one a player reads first (Choice's edges): a card
+    // of each kind side by side.
+    const int first = int(mode->CardTable.size()) - 3;
+    for (size_t k = 0; k < cards.size(); ++k) {
+      Prop_Card* card = mode->PropCard(first + int(k));
+      ASSERT_NE(card, nullptr);
       card->ResetVanish();
-      card->SetCard(model);
+      card->SetCard(cards[k]);
       card->SetRevealImmediately(true, true);
-      w.h.Advance(0.3f);
-      engine::Label* text = TextOf(card, model.cardType());
+    }
+    w.h.Advance(0.3f);
+    for (size_t k = 0; k < cards.size(); ++k) {
+      engine::Label* text = TextOf(mode->PropCard(first + int(k)), cards[k].cardType());
       ASSERT_NE(text, nullptr);
       Measured m = MeasureLabel(w.h, text);
-      SCOPED_TRACE(std::string(name) + " " + model.cardID() + " (" + std::to_string(m.lines) + " lines): " + text->Text());
+      SCOPED_TRACE(std::string(name) + " " + cards[k].cardID() + " (" + std::to_string(m.lines) + " lines): " + text->Text());
       EXPECT_GE(m.glyph, kMinGlyph);
       EXPECT_GE(m.contrast, kMinContrast);
     }
+    EXPECT_FALSE(w.h.Screenshot(std::string("cards_") + name).empty());
   }
 }

@@ -115,6 +115,18 @@ TEST_F(GameModes, ChoiceDealsThreeBuffsAndOnlyEdgesAreTaken) {
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(choice->PropCard(i)->IsBack()) << i;
   h.Advance(0.4f);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(choice->PropCard(i)->IsBack(), i < 9) << i;
+  {
+    // The columns are stacked: each card lies lower than the one above it
+    // and over its lower part, and the edge card is drawn at the column's
+    // full width (nearly its own size), whole.
+    engine::Vec3 edge[4], above[4];
+    choice->PropCard(10)->GetView()->WorldCorners(edge);
+    choice->PropCard(7)->GetView()->WorldCorners(above);
+    EXPECT_LT(edge[1].y, above[1].y);  // top edges: the edge card's is lower
+    EXPECT_GT(edge[1].y, above[0].y);  // and above the card's bottom: they overlap
+    EXPECT_GT(edge[2].x - edge[0].x, 0.9f * Prop_Card::CARD_SIZE.x);
+    EXPECT_FALSE(h.Screenshot("mode_choice_dealt").empty());
+  }
 
   CardModel taken = choice->CardTable[10];
   size_t buffs = GameData::Status().buffList.size();

@@ -12,6 +12,8 @@
 #include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Panel_Score.h"
 #include "examyear/modes/Prop_Card.h"
+#include "engine/widgets/RichLabel.h"
+#include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/shell/Window_Inform.h"
@@ -71,6 +73,32 @@ TEST(GamePanelsLook, ScreenAtRestAndMidPick) {
     EXPECT_FALSE(near(at(bar, {0.5f, 0.5f}), engine::Color::FromRGB(0x27503F))) << "the bar is drawn over the header";
     SDL_FreeSurface(frame);
     EXPECT_FALSE(w.h.Screenshot("game_screen_notice_over_score").empty());
+  }
+
+  {
+    // The piles window over the table: one line per buff held, each line's
+    // text inside the window and drawn at a readable size.
+    int added = 0;
+    for (auto& [id, buff] : GameData::GetData<Data_Buff>().Dict) {
+      if (buff.condition == "tutorial" || added == 4) continue;
+      GameMethod::AddBuff(w.Status(), id, false);
+      ++added;
+    }
+    game->Con()->OnOpenWindow_Piles();
+    w.h.Advance(1.0f);
+    Window_Piles* piles = WindowDirector::s()->Get<Window_Piles>();
+    ASSERT_NE(piles, nullptr);
+    auto items = piles->Items();
+    ASSERT_EQ(items.size(), w.Status().buffList.size());
+    engine::Vec3 line[4], window[4];
+    items.front()->ref_text->GetView()->WorldCorners(line);
+    piles->Content()->WorldCorners(window);
+    EXPECT_GE(line[0].x, window[0].x);
+    EXPECT_LE(line[2].x, window[2].x);
+    EXPECT_GE(items.front()->ref_text->fontSize, 26);
+    EXPECT_FALSE(w.h.Screenshot("game_screen_piles").empty());
+    WindowDirector::s()->Close<Window_Piles>();
+    w.h.Advance(0.5f);
   }
 
   std::vector<Prop_Card*> cards = w.h.FindAll<Prop_Card>();

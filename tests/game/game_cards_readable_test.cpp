@@ -174,3 +174,26 @@ TEST(GameCardsReadable, LongestTextsInEveryLayoutAreTallAndContrastedEnough) {
     EXPECT_FALSE(w.h.Screenshot(std::string("cards_") + name).empty());
   }
 }
+
+// The larger type still fits: every shipped card text, laid out in its face's
+// box, is no taller than the box (and a subject's name, one line, no wider).
+TEST(GameCardsReadable, EveryShippedCardTextFitsItsBox) {
+  GamePanelsWorld w;
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  Prop_Card* card = w.h.Find<Prop_Card>(true);
+  ASSERT_NE(card, nullptr);
+  std::vector<CardModel> all;
+  for (auto& [id, r] : GameData::GetData<Data_Res>().Dict) all.emplace_back(id, Enum_CardType::ResCard);
+  for (auto& [id, b] : GameData::GetData<Data_Buff>().Dict) all.emplace_back(id, Enum_CardType::BuffCard);
+  for (auto& [id, e] : GameData::GetData<Data_Effect>().Dict) all.emplace_back(id, Enum_CardType::EffectCard);
+  for (const CardModel& model : all) {
+    card->SetCard(model);
+    engine::Label* text = TextOf(card, model.cardType());
+    ASSERT_NE(text, nullptr);
+    const engine::Vec2 box = text->GetView()->Rect().sizeDelta;
+    const engine::Vec2 need = text->PreferredSize(text->wrap ? box.x : 0);
+    EXPECT_LE(need.y, box.y) << model.cardID() << ": " << text->Text();
+    EXPECT_LE(need.x, box.x) << model.cardID() << ": " << text->Text();
+  }
+}

@@ -61,7 +61,7 @@ RichLabel* AddCaption(View* v) {
   label->fontSize = Prop_Card::CAPTION_SIZE;
   label->color = Palette::Ink;
   label->alignment = TextAlign::MiddleCenter;
-  label->lineSpacing = 1.08f;
+  label->lineSpacing = 1.0f;
   label->defaultSpriteSet = "ResIconSpriteAsset";
   return label;
 }
@@ -113,7 +113,7 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   AddPicture(res, "Textures/Cards/card_res");
   card->ref_picture = AddPicture(PlaceInCard(res, "Picture", 34, 34, 232, 232), "Textures/Subjects/chinese");
   card->ref_picture->preserveAspect = true;
-  Label* resName = PlaceInCard(res, "Name", 30, 268, 240, 46)->AddComponent<Label>();
+  Label* resName = PlaceInCard(res, "Name", 30, 260, 240, 58)->AddComponent<Label>();
   resName->fontSize = Prop_Card::NAME_SIZE;
   resName->bold = true;
   resName->color = Palette::InkSoft;

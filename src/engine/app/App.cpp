@@ -27,6 +27,9 @@ namespace engine {
 namespace {
 App* g_current = nullptr;
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// Between frames, pictures the workers made are uploaded for this long at
+// most (one at least), so a screen behind a cover is ready when it shows.
+constexpr double kUploadSeconds = 0.004;
 constexpr double kConditionPoll = 0.1;  // real seconds between frames asking conditions at rest
 }  // namespace
 
@@ -230,6 +233,7 @@ void App::Step(float dt, bool draw) {
     m_redraw = false;
     ++m_framesDrawn;
   }
+  Texture::UploadReady(kUploadSeconds);
 }
 
 bool App::StepIfChanged(float dt) {
@@ -237,13 +241,15 @@ bool App::StepIfChanged(float dt) {
   Update(dt);
   m_renderer->BeginRecording();
   Draw();
-  const bool changed = m_renderer->EndRecording();
-  if (!changed && !m_redraw) return false;
-  m_redraw = false;
-  m_renderer->Replay();
-  m_renderer->Present();
-  ++m_framesDrawn;
-  return true;
+  const bool presented = m_renderer->EndRecording() || m_redraw;
+  if (presented) {
+    m_redraw = false;
+    m_renderer->Replay();
+    m_renderer->Present();
+    ++m_framesDrawn;
+  }
+  Texture::UploadReady(kUploadSeconds);
+  return presented;
 }
 
 void App::RequestFrame() {

@@ -64,6 +64,11 @@ struct Texture {
   static void StartBackgroundWork();
   // Drops the queue and joins the workers (after the picture each is on).
   static void StopBackgroundWork();
+  // Main thread, between frames: uploads pixels the workers have made into
+  // SDL textures, oldest first, until `seconds` have passed (at least one),
+  // so a screen built behind a cover is on the GPU before it is shown and
+  // the frame that reveals it draws without uploading. Returns how many.
+  static int UploadReady(double seconds);
 
   struct Deferred;  // the pixels being made, shared with the workers
 

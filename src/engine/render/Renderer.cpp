@@ -184,7 +184,7 @@ void Renderer::Flush() {
     m_indices.swap(m_split);
   }
   if (m_recording) {
-    Recorded r{t, int(m_record.vertices.size()), int(m_vertices.size()), int(m_record.indices.size()),
+    Recorded r{t, m_batchTexture ? m_batchTexture->serial : 0, int(m_record.vertices.size()), int(m_vertices.size()), int(m_record.indices.size()),
                int(m_indices.size())};
     m_record.vertices.insert(m_record.vertices.end(), m_vertices.begin(), m_vertices.end());
     m_record.indices.insert(m_record.indices.end(), m_indices.begin(), m_indices.end());

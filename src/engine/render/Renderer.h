@@ -105,6 +105,7 @@ class Renderer final : private DrawContext {
   Stats m_stats;
   struct Recorded {
     SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;  // the engine texture's (an address may be reused)
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool operator==(const Recorded&) const = default;
   };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -155,6 +156,11 @@ void Texture::StartBackgroundWork() {
   // Leave the main thread a core; never more than four.
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) q.workers.emplace_back(Work);
+}
+
+uint64_t Texture::NextSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
 }
 
 int Texture::UploadReady(double seconds) {

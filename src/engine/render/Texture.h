@@ -44,6 +44,8 @@ struct Texture {
   float designHeight = 0;
   // The renderer generation the texture belongs to (see Renderer).
   uint32_t generation = 0;
+  // Never reused, unlike an address: a recorded frame names its textures by it.
+  const uint64_t serial = NextSerial();
 
   Texture() = default;
   Texture(SDL_Texture* t, int w, int h, std::string k);
@@ -71,6 +73,11 @@ struct Texture {
   static int UploadReady(double seconds);
 
   struct Deferred;  // the pixels being made, shared with the workers
+
+ private:
+  static uint64_t NextSerial();
+
+ public:
 
  private:
   mutable SDL_Texture* m_sdl = nullptr;

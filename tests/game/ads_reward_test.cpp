@@ -48,7 +48,9 @@ TEST_F(AdWorld, VerifiedRewardRunsTheCompletionOnceAfterTheShow) {
   EXPECT_TRUE(LoadingShown());
   EXPECT_EQ(net->shows, 0);
   ASSERT_TRUE(net->FinishLoad());
-  EXPECT_EQ(Notices(tag + "载入广告"), 1);
+  // The ad's own lines go to the log only; the player sees none of them.
+  EXPECT_TRUE(h.Log().Contains(tag + "载入广告"));
+  EXPECT_EQ(OnScreen(tag + "载入广告"), 0);
   EXPECT_TRUE(ads->adRewardVideo->GetReady());
   h.Advance(0);  // the load wait sees the ready flag on the next frame
   EXPECT_EQ(net->shows, 1);
@@ -57,7 +59,8 @@ TEST_F(AdWorld, VerifiedRewardRunsTheCompletionOnceAfterTheShow) {
   EXPECT_FALSE(LoadingShown());
   EXPECT_TRUE(ads->temp_ad_got);
   EXPECT_FALSE(ads->adRewardVideo->GetReady());
-  EXPECT_EQ(Notices(tag + "显示广告"), 1);
+  EXPECT_TRUE(h.Log().Contains(tag + "显示广告"));
+  EXPECT_EQ(OnScreen(tag + "显示广告"), 0);
   EXPECT_TRUE(h.Log().Contains(tag + "OnAdShow preEcpm:12.5,slotId:scripted_slot,network:scripted"));
 
   h.Advance(5);
@@ -166,7 +169,7 @@ TEST_F(AdWorld, FailedSkippedAndRefusedVideosGrantNothing) {
       {"load error", [](ScriptedAdProvider& n) { n.FailLoad(20001, "no fill"); }, nullptr, "", true, false},
       {"skipped", [](ScriptedAdProvider& n) { n.FinishLoad(); }, [](ScriptedAdProvider& n) { n.SkipVideo(); }, "", false, false},
       {"video error", [](ScriptedAdProvider& n) { n.FinishLoad(); },
-       [](ScriptedAdProvider& n) { n.VideoError(5003, "decoder"); }, playError, false, false},
+       [](ScriptedAdProvider& n) { n.VideoError(5003, "decoder"); }, kPlayError, false, false},
       {"show refused",
        [](ScriptedAdProvider& n) {
          n.FinishLoad();
@@ -189,6 +192,9 @@ TEST_F(AdWorld, FailedSkippedAndRefusedVideosGrantNothing) {
     EXPECT_EQ(ads->adRewardVideo->GetReady(), c.readyAfter);
     EXPECT_FALSE(Covered());
     EXPECT_FALSE(LoadingShown());
+    if (c.notice == kPlayError) {
+      EXPECT_TRUE(h.Log().Contains(playError));  // the code stays in the log
+    }
     if (!c.notice.empty()) {
       EXPECT_EQ(Notices(c.notice), 1);
     }

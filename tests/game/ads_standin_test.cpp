@@ -35,7 +35,8 @@ TEST_F(StandInWorld, LoadsAfterAShortMomentAndShowsTheVideoOnTopOfEverything) {
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->GetView(), h.Root()->Child(h.Root()->ChildCount() - 1));  // drawn and hit last
   EXPECT_FALSE(LoadingShown());
-  EXPECT_EQ(Notices(tag + "显示广告"), 1);
+  EXPECT_TRUE(h.Log().Contains(tag + "显示广告"));
+  EXPECT_EQ(OnScreen(tag + "显示广告"), 0);
 
   // The video swallows taps meant for the screen below.
   engine::View* below = project->MissionParent()->CreateChild("Below");
@@ -45,7 +46,7 @@ TEST_F(StandInWorld, LoadsAfterAShortMomentAndShowsTheVideoOnTopOfEverything) {
 
   h.Advance(3);
   EXPECT_FALSE(h.Screenshot("ads_standin_video").empty());
-  EXPECT_EQ(video->ref_countdown->Text(), "12 秒后可获得奖励");
+  EXPECT_EQ(video->ref_countdown->Text(), "12秒后可获得奖励");
   EXPECT_EQ(runs, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/View.h"
 #include "engine/testing/Harness.h"
+#include "engine/widgets/Label.h"
 #include "engine/time/Deferred.h"
 #include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
@@ -69,6 +70,14 @@ class AdWorld : public ::testing::Test {
     return n;
   }
 
+  // How many floating notices on the screen read text now.
+  int OnScreen(const std::string& text) {
+    int n = 0;
+    for (Overlay_Log* log : h.FindAll<Overlay_Log>())
+      if (log->logText.Get() && log->logText->Text() == text) ++n;
+    return n;
+  }
+
   engine::testing::Harness h;
   engine::View* rootView = nullptr;
   GameManager* root = nullptr;
@@ -79,6 +88,7 @@ class AdWorld : public ::testing::Test {
 };
 
 inline const std::string kRetry = "获取广告失败，请重试";
-inline const std::string kLoadFirst = "请先加载广告或等广告加载完成";
+inline const std::string kLoadFirst = "广告还没准备好，请稍后再试";
+inline const std::string kPlayError = "广告播放失败，请稍后再试";
 
 }  // namespace ads_test

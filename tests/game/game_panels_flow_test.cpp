@@ -53,9 +53,11 @@ TEST(GamePanelsTimeline, MarkersFillUpAndANewTimelineRebuildsThem) {
   Mission_Game* game = w.StartRun();
   ASSERT_NE(game, nullptr);
   Panel_Timeline* t = game->Con()->ref_panelTimeline.Get();
-  // The first timeline has six nodes (the tutorial's six fit in it).
+  // The first timeline has six nodes (the tutorial's six fit in it); the
+  // caption names the year.
   ASSERT_EQ(GameData::GetData<Data_TimeLine>("TL_0001").nodes.size(), 6u);
   EXPECT_EQ(t->currentTimeline, "TL_0001");
+  EXPECT_EQ(t->ref_label.Get()->Text(), "高三");
   EXPECT_EQ(Markers(t), (std::vector<Marker>{{0, true}, {1, false}, {1, false}, {1, false}, {1, false}, {-1, false}}));
   EXPECT_TRUE(t->m_timenodes[0].Get()->ref_icon.Get()->sprite != nullptr);
 
@@ -122,6 +124,7 @@ TEST(GamePanelsTimeline, ARetakeAfterTheLastEndNodeDoesNotWalkIntoTheTutorialsNo
   w.h.Advance(1.0f);
   ASSERT_EQ(s.currentModeID, GameData::GetData<Data_TimeNode>("Tnode_0048").mode);
   EXPECT_EQ(t->currentTimeline, "TL_0007");
+  EXPECT_EQ(t->ref_label.Get()->Text(), "高四");  // the retake year, after node 40's exam
   const std::string endMode = s.currentModeID;
 
   // The retake: the next node, then isEnd cleared, then the screen refreshes.

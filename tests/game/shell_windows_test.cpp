@@ -362,8 +362,8 @@ TEST(ShellWindowsPropCard, ShowsEachKindsFace) {
       {CardModel(), Prop_Card::FACE_EMPTY, ""},
       {CardModel("Res_0001", Enum_CardType::ResCard), Prop_Card::FACE_RES, "语文"},
       {CardModel("Buff_0001", Enum_CardType::BuffCard), Prop_Card::FACE_BUFF,
-       "每张<sprite=\"ResIconSpriteAsset\" name=\"chinese\">\n+1分"},
-      {CardModel("Effect_0001", Enum_CardType::EffectCard), Prop_Card::FACE_EFFECT, "查漏补缺\n还没有的科目各+1张"},
+       "每张<sprite=\"ResIconSpriteAsset\" name=\"chinese\">+1分"},
+      {CardModel("Effect_0001", Enum_CardType::EffectCard), Prop_Card::FACE_EFFECT, "查漏补缺\n还没有的科目\n各+1张"},
   };
   for (const CardCase& c : cases) {
     SCOPED_TRACE(c.card.cardID());

@@ -79,13 +79,13 @@ void Mission_ExamEnd::RegisterLayout() {
     View* rule2 = ShellKit::Place(sheet, "Rule2", {0.5f, 1}, {820, 4}, {0, -836});
     ShellKit::AddColor(rule2, Palette::Mist, false);
     View* resCap = ShellKit::Place(sheet, "ResCaption", {0.5f, 1}, {600, 50}, {0, -856});
-    ShellKit::AddLabel(resCap, "高中三年的积累", TypeScale::Hint, Palette::InkSoft, TextAlign::MiddleCenter);
+    ShellKit::AddLabel(resCap, "这一年的积累", TypeScale::Hint, Palette::InkSoft, TextAlign::MiddleCenter);
     Panel_Res* res = Panel_Res::Create(sheet, {0.5f, 1}, 1040, {0, -910});
     res->GetView()->Rect().localScale = {0.84f, 0.84f, 1};  // nine cells on the sheet
     con->ref_panelRes = res;
 
     ShellKit::KitButton piles = ShellKit::AddButton(root.get(), "ButtonPiles", ShellKit::ButtonStyle::Secondary,
-                                                    {0.5f, 0}, {440, 130}, {-240, 390}, "我的卡组");
+                                                    {0.5f, 0}, {440, 130}, {-240, 390}, "我的加分卡");
     piles.button->onClick.Add(ShellKit::Call(con, &Controller_ExamEnd::OnOpenWindow_Piles));
     ShellKit::KitButton retake = ShellKit::AddButton(root.get(), "ButtonRetake", ShellKit::ButtonStyle::Ad, {0.5f, 0},
                                                      {440, 130}, {240, 390}, "复读高四");

@@ -7,7 +7,7 @@
 // Layout "Prefabs/Missions/Mission_ExamEnd" (1080 x 1920, y up): the exam
 // hall behind a score sheet (score, star grade, lines, same-score count,
 // province rank), the final resources, and the buttons: the buffs of the
-// run ("我的卡组"), the retake ("复读高四", a rewarded video) and the
+// run ("我的加分卡"), the retake ("复读高四", a rewarded video) and the
 // application ("填报志愿").
 #include "examyear/shell/MissionBase.h"
 

@@ -5,7 +5,6 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
-#include "examyear/run/GameData.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/modes/ModeLayout.h"
 #include "examyear/shell/WindowDirector.h"
@@ -45,9 +44,8 @@ ModeEnd* ModeEnd::Create(engine::View* parent) {
   ShellKit::AddImage(picture, "Textures/TimeNodes/exam_final")->preserveAspect = true;
   engine::View* line = ShellKit::Place(content, "Line", {0.5f, 0}, {660, 200}, {0, 120});
   engine::Label* text =
-      ShellKit::AddLabel(line, "", TypeScale::Body, Palette::InkSoft, engine::TextAlign::MiddleCenter);
+      ShellKit::AddLabel(line, "深呼吸，相信自己。", TypeScale::Body, Palette::InkSoft, engine::TextAlign::MiddleCenter);
   text->wrap = true;
-  if (const Data_Mode* data = GameData::GetData<Data_Mode>().Dict.find(mode->m_modeName)) text->SetText(data->caption);
   mode->ref_content = content;
 
   ShellKit::KitButton go = ShellKit::AddButton(mode->ref_buttonArea.Get(), "ButtonExam",

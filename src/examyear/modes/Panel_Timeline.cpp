@@ -102,6 +102,12 @@ void Panel_Timeline::Rebuild(const std::string& key, int first, int length, int 
   currentTimeline = key;
   row->Rect().sizeDelta.x = Prop_TimeNode::CELL_WIDTH * static_cast<float>(length);
   const auto& records = GameData::GetData<Data_TimeNode>();
+  // The caption names the school year: past an End node the run is in its retake year.
+  bool retake = false;
+  for (int i = 1; i < first && !retake; ++i)
+    if (const Data_TimeNode* r = records.Dict.find(GameMethod::Pad4("Tnode_", i + recordOffset)))
+      retake = r->mode == "end";
+  if (engine::Label* label = ref_label.Get()) label->SetText(retake ? "高四" : "高三");
   for (int i = 0; i < length; ++i) {
     Prop_TimeNode* node = Prop_TimeNode::Create(row);
     node->GetView()->SetName("Node" + std::to_string(i));

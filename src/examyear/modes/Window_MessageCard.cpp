@@ -53,7 +53,7 @@ void Window_MessageCard::BtnReturn() {
 
 void Window_MessageCard::Open() {
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_MessageCard::RegisterLayout() {
@@ -64,7 +64,7 @@ void Window_MessageCard::RegisterLayout() {
     w->m_content = f.content;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
     w->ref_title =
-        ShellKit::AddLabel(title, "抽中了一张卡", TypeScale::Title, Palette::Ink, TextAlign::MiddleCenter, true);
+        ShellKit::AddLabel(title, "指针停在了这张卡上", TypeScale::Title, Palette::Ink, TextAlign::MiddleCenter, true);
 
     // The card sits on a slowly turning glow inside a gold frame.
     const engine::Vec2 cardPos{0, 40};
@@ -85,9 +85,9 @@ void Window_MessageCard::RegisterLayout() {
     w->ref_card = card;
 
     View* text = ShellKit::Place(f.panel, "Content", {0.5f, 0}, {740, 60}, {0, 214});
-    w->ref_content = ShellKit::AddLabel(text, "收下它，继续前进", 38, Palette::InkSoft, TextAlign::MiddleCenter);
+    w->ref_content = ShellKit::AddLabel(text, "这张卡归你了，继续前进", 38, Palette::InkSoft, TextAlign::MiddleCenter);
     ShellKit::KitButton ok = ShellKit::AddButton(f.panel, "ButtonOK", ShellKit::ButtonStyle::Primary, {0.5f, 0},
-                                                 {420, 130}, {0, 64}, "收下");
+                                                 {420, 130}, {0, 64}, "拿走");
     ok.button->onClick.Add(ShellKit::Call(w, &Window_MessageCard::BtnReturn));
     return std::move(f.root);
   });

@@ -26,7 +26,7 @@ std::string Prop_BuffItem::LineText(const std::string& card_id) {
   const Data_Vocab& vocab = GameData::GetData<Data_Vocab>(buff.rule);
   std::string text = GameMethod::CardTextFormat(vocab.text, buff.res_a, buff.res_b, buff.res_c, buff.value_x,
                                                 buff.value_y, buff.value_z);
-  std::replace(text.begin(), text.end(), '\n', ' ');
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) text.replace(at, 1, "，");
   return text;
 }
 
@@ -59,7 +59,7 @@ void Prop__CardBuff::SetData(const std::string& caption) {
 
 void Window_Piles::Open() {
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
   if (View* list = ref_buffsParent.Get())
     for (auto& child : list->Children()) View::Destroy(child.get());
   if (View* empty = ref_emptyText.Get()) empty->SetActive(true);
@@ -102,7 +102,7 @@ void Window_Piles::RegisterLayout() {
     w->m_btnBlank = f.blank;
     w->m_content = f.content;
     View* title = ShellKit::Place(f.panel, "Title", {0.5f, 1}, {760, 80}, {0, -56});
-    ShellKit::AddLabel(title, "手中的加分卡", TypeScale::Title, Palette::Ink, engine::TextAlign::MiddleCenter, true);
+    ShellKit::AddLabel(title, "手里的加分卡", TypeScale::Title, Palette::Ink, engine::TextAlign::MiddleCenter, true);
     View* list = ShellKit::Place(f.panel, "BuffsParent", {0.5f, 1}, {780, LIST_HEIGHT}, {0, -160});
     w->ref_buffsParent = list;
     View* empty = ShellKit::Place(f.panel, "Empty", {0.5f, 0.5f}, {700, 80});

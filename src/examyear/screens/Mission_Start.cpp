@@ -145,10 +145,10 @@ void Mission_Start::RegisterLayout() {
     con->ref_focusHumanityGroup->alpha = Controller_Start::FOCUS_DIM_ALPHA;
 
     ShellKit::AddLabel(ShellKit::Place(form, "Hint", {0.5f, 0}, {760, 60}, {0, 70}),
-                       "选好形象、填好姓名，就可以走进考场了", TypeScale::Label, Palette::Slate);
+                       "选好形象、填好姓名，就可以开始高三了", TypeScale::Label, Palette::Slate);
 
     ShellKit::KitButton start = ShellKit::AddButton(root.get(), "ButtonStart", ShellKit::ButtonStyle::Primary,
-                                                    {0.5f, 0}, {560, 150}, {0, 130}, "开始高考");
+                                                    {0.5f, 0}, {560, 150}, {0, 130}, "开始高三");
     start.button->onClick.Add(ShellKit::Call(con, &Controller_Start::OnStartExam));
     return root;
   });

@@ -15,7 +15,7 @@
 //   Form         the paper panel on the wall: Avatar (ButtonProfile, the
 //                picture, "更换形象"), Name (the input NameInput and
 //                ButtonRandomName), Focus (FocusHumanity, FocusScience)
-//   ButtonStart  "开始高考"
+//   ButtonStart  "开始高三"
 #include <string_view>
 
 #include "engine/scene/Object.h"

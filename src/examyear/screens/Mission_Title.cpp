@@ -80,7 +80,7 @@ void Mission_Title::RegisterLayout() {
     name->effectColor = Palette::WithAlpha(Palette::Ink, 0.6f);
     name->effectDistance = {0, -8};
     engine::Label* line = ShellKit::AddLabel(ShellKit::Place(header, "Line", {0.5f, 1}, {1000, 60}, {0, -550}),
-                                             "十二个月，一场属于你的考试", TypeScale::Hint, Palette::Paper,
+                                             "九个多月，一场属于你的高考", TypeScale::Hint, Palette::Paper,
                                              TextAlign::MiddleCenter);
     line->effect = engine::Label::Effect::Shadow;
     line->effectColor = Palette::WithAlpha(Palette::Ink, 0.5f);

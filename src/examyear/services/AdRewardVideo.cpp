@@ -29,7 +29,7 @@ void AdRewardVideo::LoadAdReward(const std::string& unitID, bool /*getExpress*/)
 void AdRewardVideo::ShowRewardAd() {
   if (!rewardVideoAdLoadSuccess || !rewardAd->IsReady()) {
     engine::Log::Warning(AdPositionID::LogTag() + "ShowRewardAd: the video is not loaded or not ready");
-    m_director->Notice("请先加载广告或等广告加载完成");
+    m_director->Notice("广告还没准备好，请稍后再试");
     m_director->OnVideoEnded();
     return;
   }

@@ -16,7 +16,7 @@ void RewardAdInteractionListener::OnViewRenderFail(int code, const std::string& 
 
 void RewardAdInteractionListener::OnAdShow() {
   Info("OnAdShow");
-  example->Director()->Notice(AdPositionID::LogTag() + "显示广告");
+  Info("显示广告");
   example->rewardVideoAdLoadSuccess = false;
   AdShowInfo shown = example->rewardAd->ShownInfo();
   Info("OnAdShow preEcpm:" + shown.preEcpm + ",slotId:" + shown.slotId + ",network:" + shown.networkName);
@@ -34,8 +34,8 @@ void RewardAdInteractionListener::OnVideoComplete() { Info("OnVideoComplete"); }
 
 void RewardAdInteractionListener::OnVideoError(int errCode, const std::string& errMsg) {
   Info("OnVideoError errCode:" + std::to_string(errCode) + ",errMsg:" + errMsg);
-  example->Director()->Notice(AdPositionID::LogTagSpaced() + "play error code:" + std::to_string(errCode) +
-                              ",errMsg:" + errMsg);
+  engine::Log::Info(AdPositionID::LogTagSpaced() + "play error code:" + std::to_string(errCode) + ",errMsg:" + errMsg);
+  example->Director()->Notice("广告播放失败，请稍后再试");
   example->Director()->OnVideoEnded();
 }
 

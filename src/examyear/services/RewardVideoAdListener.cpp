@@ -11,7 +11,7 @@ void RewardVideoAdListener::OnError(int code, const std::string& message) {
 
 void RewardVideoAdListener::OnRewardVideoAdLoad(IAdProvider* /*ad*/) {
   engine::Log::Info(AdPositionID::LogTag() + "OnRewardVideoAdLoad");
-  example->Director()->Notice(AdPositionID::LogTag() + "载入广告");
+  engine::Log::Info(AdPositionID::LogTag() + "载入广告");
 }
 
 void RewardVideoAdListener::OnRewardVideoAdCached() {

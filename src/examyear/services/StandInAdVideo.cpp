@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -29,8 +30,8 @@ constexpr const char* TIPS[] = {
     "每天进步一点点，高考就多一分",
     "错题本，是最懂你的老师",
     "劳逸结合，睡好觉才能考好试",
-    "选对卡牌，让每一份努力都算数",
-    "十二个月，一场属于你的高考",
+    "选对卡，让每一份努力都算数",
+    "九个多月，一场属于你的高考",
 };
 constexpr size_t TIP_COUNT = sizeof(TIPS) / sizeof(TIPS[0]);
 constexpr float TIP_SECONDS = 3;
@@ -185,7 +186,7 @@ StandInAdVideo* StandInAdVideo::Build(View* top, float duration, std::shared_ptr
 std::string StandInAdVideo::CountdownText() const {
   if (m_ended) return "奖励已获得";
   int seconds = std::max(0, int(std::ceil(m_remaining - 1e-4f)));
-  return std::to_string(seconds) + " 秒后可获得奖励";
+  return std::to_string(seconds) + "秒后可获得奖励";
 }
 
 void StandInAdVideo::Start() { PlayLoop(); }
@@ -239,6 +240,7 @@ void StandInAdVideo::ShowTip(size_t index) {
 
 void StandInAdVideo::Update() {
   if (m_closed) return;
+  engine::App::RequestFrame();  // the progress bar and the countdown move
   float dt = engine::Time::DeltaTime();
   if (!m_ended) {
     m_remaining = std::max(0.0f, m_remaining - dt);

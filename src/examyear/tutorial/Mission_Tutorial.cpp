@@ -2,7 +2,6 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/widgets/Button.h"
-#include "engine/widgets/Label.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Panel_Res.h"
@@ -65,7 +64,6 @@ void Mission_Tutorial::RegisterLayout() {
 
     Panel_Timeline* timeline = Panel_Timeline::Create(root.get(), {0.5f, 1}, {1040, 120}, {0, -266});
     timeline->ref_controller = con;
-    if (engine::Label* label = timeline->ref_label.Get()) label->SetText("教学");
     con->ref_panelTimeline = timeline;
     con->ref_panelRes = Panel_Res::Create(root.get(), {0.5f, 1}, 1040, {0, -400});
 

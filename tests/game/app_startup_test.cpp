@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "engine/app/App.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/Boot.h"
@@ -120,6 +121,21 @@ TEST(AppStartup, BrokenTableStopsStartupNamingIt) {
   EXPECT_NE(root->StartupError().find("record \"Tnode_0001\", field \"mode\""), std::string::npos);
   EXPECT_FALSE(audio);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "start-up stopped"));
+}
+
+// The program's one start-up says once why it stopped.
+TEST(AppStartup, AFailedBootIsLoggedOnce) {
+  StartupEnv env;
+  env.CopyTables();
+  std::ofstream(env.resDir / "GameData" / "data_res.json") << R"({"Res_0001": {"count": 2,}})";
+  engine::App app;
+  engine::AppConfig config;
+  config.headless = true;
+  ASSERT_TRUE(app.Init(config));
+  engine::Log::Capture log;
+  EXPECT_EQ(BootGame(app, [] {}), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "start-up stopped at data: table data_res"));
 }
 
 TEST(AppStartup, TablesLoadInRegistrationOrder) {

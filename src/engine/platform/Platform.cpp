@@ -53,8 +53,15 @@ std::string FolderOf(const std::string& path) {
 
 std::string DataPath() {
   if (const char* env = std::getenv("EXAMYEAR_DATA_DIR"); env && *env) {
+    // Said once for a folder that cannot be made, not at every save.
+    static std::mutex lock;
+    static std::string failed;
     std::string error;
-    if (!CreateFolder(env, &error)) Log::Error("[Platform.DataPath] " + error);
+    if (!CreateFolder(env, &error)) {
+      std::lock_guard<std::mutex> guard(lock);
+      if (failed != env) Log::Error("[Platform.DataPath] " + error);
+      failed = env;
+    }
     return WithSlash(env);
   }
   static const std::string pref = [] {

@@ -14,6 +14,7 @@
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "support/TestFolders.h"
 
 using namespace engine;
 
@@ -117,7 +118,7 @@ TEST(App, QuitEventEndsRunAndScreenshotIsSaved) {
   AppConfig c = Headless();
   c.manualClock = true;
   c.frameLimit = 100;
-  std::string path = std::string(EXAMYEAR_TEST_OUTPUT_DIR) + "/app_run.png";
+  std::string path = TestFolders::OutputDir() + "/app_run.png";
   std::filesystem::remove(path);
   c.screenshotPath = path;
   ASSERT_TRUE(app.Init(c));

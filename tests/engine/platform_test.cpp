@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "support/TestFolders.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ TEST_F(PlatformFiles, DataPathFollowsTheEnvironmentAndIsCreated) {
   EXPECT_TRUE(fs::is_directory(dir));
   setenv("EXAMYEAR_DATA_DIR", (dir + "/").c_str(), 1);
   EXPECT_EQ(Platform::DataPath(), dir + "/");
-  unsetenv("EXAMYEAR_DATA_DIR");
+  TestFolders::RestoreDataDir();
 }
 
 TEST_F(PlatformFiles, WholeFileWriteReplacesAtomicallyAndReadsBack) {
@@ -102,7 +103,7 @@ TEST_F(PlatformFiles, AFolderPathBeyondTheSystemLimitIsAnErrorNotAnException) {
   EXPECT_NE(error.find("cannot create folder \"" + deep.substr(0, 40)), std::string::npos) << error.substr(0, 80);
   setenv("EXAMYEAR_DATA_DIR", deep.c_str(), 1);
   EXPECT_NO_THROW(EXPECT_EQ(Platform::DataPath(), deep + "/"));
-  unsetenv("EXAMYEAR_DATA_DIR");
+  TestFolders::RestoreDataDir();
 }
 
 // A kill mid-write leaves "<file>.tmp.<pid>.<n>": the files of processes no

@@ -18,6 +18,7 @@
 #include "examyear/data/EncryptionManager.h"
 #include "examyear/data/SaveRecords.h"
 #include "examyear/data/Savefile.h"
+#include "support/TestFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ class DataDir {
     EXPECT_TRUE(DataManager::CheckSavefileDir());
   }
   ~DataDir() {
-    unsetenv("EXAMYEAR_DATA_DIR");
+    TestFolders::RestoreDataDir();
     fs::remove_all(m_dir);
   }
   fs::path SaveFolder() const { return m_dir / "Savefile"; }

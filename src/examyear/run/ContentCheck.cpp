@@ -464,8 +464,9 @@ class Checker {
     size_t lastStar = 0;
     for (auto& [id, u] : t.univ->Dict) {
       if (stars.empty() || stars[lastStar].first != u.star) {
-        auto it = std::find_if(stars.begin(), stars.end(), [&](const auto& e) { return e.first == u.star; });
-        if (it == stars.end()) it = stars.insert(stars.end(), {u.star, 0});
+        const int32_t star = u.star;  // a structured binding is not captured (clang 14)
+        auto it = std::find_if(stars.begin(), stars.end(), [&](const auto& e) { return e.first == star; });
+        if (it == stars.end()) it = stars.insert(stars.end(), {star, 0});
         lastStar = static_cast<size_t>(it - stars.begin());
       }
       ++stars[lastStar].second;

@@ -3,6 +3,7 @@
 // may crash, hang or read out of bounds; the first byte picks the routine.
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (data[0] % 5) {
     case 0: (void)engine::ParseRichText(text); break;
     case 1: (void)engine::ParseRichColor(text); break;
-    case 2: (void)StringExtension::Format(text, std::vector<std::string>{"a", "{0}", "{{", "}", "b", "c"}); break;
+    case 2:
+      try {  // a malformed format is refused with std::invalid_argument, as documented
+        (void)StringExtension::Format(text, std::vector<std::string>{"a", "{0}", "{{", "}", "b", "c"});
+      } catch (const std::invalid_argument&) {
+      }
+      break;
     case 3: (void)GameMethod::CheckCardTextTemplate(text); break;
-    default: (void)TimeManager::ConvertTimestamp(text); break;
+    default:
+      try {  // a timestamp of another length or range is refused (invalid_argument, out_of_range)
+        (void)TimeManager::ConvertTimestamp(text);
+      } catch (const std::logic_error&) {
+      }
+      break;
   }
   return 0;
 }

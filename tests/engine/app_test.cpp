@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "support/TestFolders.h"
 
 using namespace engine;
 
@@ -121,7 +122,7 @@ TEST(App, QuitEventEndsRunAndScreenshotIsSaved) {
   AppConfig c = Headless();
   c.manualClock = true;
   c.frameLimit = 100;
-  std::string path = std::string(EXAMYEAR_TEST_OUTPUT_DIR) + "/app_run.png";
+  std::string path = TestFolders::OutputDir() + "/app_run.png";
   std::filesystem::remove(path);
   c.screenshotPath = path;
   ASSERT_TRUE(app.Init(c));

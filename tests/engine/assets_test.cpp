@@ -159,6 +159,25 @@ TEST_F(AssetsTest, APictureThatFailsWhenFirstDrawnIsEmptyAndReportedOnce) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Textures/late"));
 }
 
+// A picture declared larger than a texture side may be is refused before a
+// raster is made; at two pixels per unit half that size is too large.
+TEST_F(AssetsTest, AnOversizedSvgIsRefusedBeforeItIsRasterised) {
+  WriteFile(src / "Textures/huge.svg", Svg(100000, 100000, "#ffffff"));
+  WriteFile(src / "Textures/wide.svg", Svg(5000, 10, "#ffffff"));
+  Log::Capture log;
+  EXPECT_EQ(Assets::Texture("Textures/huge"), nullptr);
+  EXPECT_EQ(Assets::Texture("Textures/huge"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Textures/huge.svg\" declares 100000"));
+  TexturePtr wide = Assets::Texture("Textures/wide");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->width, 5000);
+  UIScaler::Main().SetScreenSize(2160, 3840);
+  EXPECT_EQ(Assets::Texture("Textures/wide"), nullptr);
+  UIScaler::Main().SetScreenSize(1080, 1920);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+}
+
 TEST_F(AssetsTest, MissingOrUnsafePicturesAreNoneWithOneWarning) {
   Log::Capture log;
   for (const char* path : {"Textures/nothing", "Textures/", "", "Textures/broken"}) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 
@@ -32,6 +35,15 @@ TEST(Random, RangeIsHalfOpenAndSeedable) {
   }
   EXPECT_TRUE(sawMin);
   EXPECT_EQ(Random::Range(5, 5), 5);
+  // The widest ranges: no bound overflows.
+  for (int i = 0; i < 200; ++i) {
+    int wide = Random::Range(INT_MIN, INT_MAX);
+    EXPECT_LT(wide, INT_MAX);
+    int64_t wider = Random::Range64(INT64_MIN, INT64_MAX);
+    EXPECT_LT(wider, INT64_MAX);
+  }
+  EXPECT_EQ(Random::Range(INT_MAX - 1, INT_MAX), INT_MAX - 1);
+  EXPECT_EQ(Random::Range(INT_MIN, INT_MIN + 1), INT_MIN);
   Random::Seed(42);
   int a = Random::Range(0, 1000000);
   Random::Seed(42);

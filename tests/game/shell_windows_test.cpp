@@ -33,6 +33,7 @@
 #include "examyear/shell/Window_Setting.h"
 #include "examyear/shell/WindowDirector.h"
 #include "shell_windows_world.h"
+#include "support/TestFolders.h"
 
 using engine::Vec2;
 using engine::View;
@@ -235,7 +236,7 @@ TEST(ShellWindowsSetting, RecordsOpensTheRecordWindowByName) {
     EXPECT_TRUE(record->windowState);
     EXPECT_EQ(WindowDirector::s()->Current.Get(), record);
   }
-  unsetenv("EXAMYEAR_DATA_DIR");
+  TestFolders::RestoreDataDir();
   std::filesystem::remove_all(dir);
 }
 

@@ -276,6 +276,17 @@ TexturePtr Assets::Texture(std::string_view path) {
   TexturePtr t;
   if (file->extension() == ".svg") {
     if (std::optional<std::pair<float, float>> declared = SvgDeclaredSize(where)) {
+      // A picture declared larger than a texture can be is refused before
+      // any pixels are drawn (100000 x 100000 would be a 40 GB raster).
+      const float scale = std::max(ppu, 1.0f);
+      if (!(declared->first * scale <= float(kMaxRasterSide)) || !(declared->second * scale <= float(kMaxRasterSide))) {
+        std::string line = "[Assets.Texture] \"" + where.string() + "\" declares ";
+        line += std::to_string(declared->first) + " x " + std::to_string(declared->second);
+        line += ", larger than the " + std::to_string(kMaxRasterSide) + "-pixel side a picture may have; not shown";
+        WarnOnce(path, line);
+        s.pictures[key] = {nullptr, ppu};
+        return nullptr;
+      }
       const int nativeW = int(std::ceil(declared->first)), nativeH = int(std::ceil(declared->second));
       int w = 0, h = 0;  // native
       std::pair<int, int> px{nativeW, nativeH};

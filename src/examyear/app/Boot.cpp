@@ -127,7 +127,6 @@ GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
   });
   BootOptions options;
   options.openFirstScreen = std::move(openFirstScreen);
-  GameManager* root = CreateGameRoot(app.GetScene().Root(), options);
-  if (!root) engine::Log::Error("[GameManager] start-up stopped: " + GameManager::s()->StartupError());
-  return root;
+  // A failed start-up is logged once, by the step that stopped it.
+  return CreateGameRoot(app.GetScene().Root(), options);
 }

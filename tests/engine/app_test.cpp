@@ -52,6 +52,10 @@ TEST(AppConfig, ParsesTheCommandLine) {
   EXPECT_EQ(c.screenshotPath, "out.png");
   EXPECT_TRUE(c.exitAfterFirstFrame);
   EXPECT_TRUE(Parse({"examyear"}).error.empty());
+  for (const char* help : {"--help", "-h"}) {
+    AppConfig h = Parse({"examyear", help});
+    EXPECT_TRUE(h.help && h.error.empty()) << help;
+  }
 
   for (auto bad : std::vector<std::vector<std::string>>{{"x", "--frames"},
                                                         {"x", "--frames", "ten"},

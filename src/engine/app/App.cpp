@@ -35,6 +35,8 @@ AppConfig AppConfig::FromArgs(int argc, char** argv) {
     std::string_view a = argv[i];
     if (a == "--headless") {
       c.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      c.help = true;
     } else if (a == "--exit-after-first-frame") {
       c.exitAfterFirstFrame = true;
     } else if (a == "--frames" || a == "--screenshot") {
@@ -128,6 +130,7 @@ bool App::Init(const AppConfig& config) {
 
 void App::Shutdown() {
   if (!m_initialised) return;
+  Log::Flush();
   // The tree first (its hooks may still use everything else), then what
   // holds textures and fonts, then the renderer and SDL.
   m_scene.reset();

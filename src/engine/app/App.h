@@ -46,11 +46,13 @@ struct AppConfig {
   std::string screenshotPath;  // saved after the last frame Run() draws
   int frameLimit = 0;          // Run() stops after this many frames (0 = none)
   bool exitAfterFirstFrame = false;
+  bool help = false;           // --help (or -h): the program prints its usage and exits
+
   std::string title = "Exam Year";
   // Why FromArgs refused an argument ("" when all were understood).
   std::string error;
 
-  // --headless, --frames N, --screenshot PATH, --exit-after-first-frame.
+  // --headless, --frames N, --screenshot PATH, --exit-after-first-frame, --help.
   static AppConfig FromArgs(int argc, char** argv);
 };
 

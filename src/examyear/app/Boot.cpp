@@ -17,6 +17,7 @@
 #include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/run/GameData.h"
+#include "examyear/shell/BackKey.h"
 #include "examyear/shell/Fixed_Home.h"
 #include "examyear/shell/Fixed_Inventory.h"
 #include "examyear/shell/Fixed_Mansion.h"
@@ -101,6 +102,7 @@ GameManager* CreateGameRoot(engine::View* parent, const BootOptions& options) {
 GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
   RegisterGameLayouts();
   app.AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
+  BackKey::Install();
   BootOptions options;
   options.openFirstScreen = std::move(openFirstScreen);
   GameManager* root = CreateGameRoot(app.GetScene().Root(), options);

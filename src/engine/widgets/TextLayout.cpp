@@ -82,13 +82,22 @@ bool IsCjk(char32_t c) {
          (c >= 0x20000 && c <= 0x3FFFF);   // extension planes
 }
 
+namespace {
+// Ideographs and Latin letters are most of any text and never punctuation.
+bool PlainLetter(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+}  // namespace
+
 bool IsNoLineStart(char32_t c) {
+  if (PlainLetter(c)) return false;
   static constexpr std::u32string_view kClosing =
       U"，。、；：！？）】」』》〉〕〗〙〛｝］｠｣’”〞〟…‥—～·%‰℃,.;:!?)]}>％・ー々ゝゞ｡､﹐﹑﹒﹔﹕﹖﹗﹚﹜﹞";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 
 bool IsNoLineEnd(char32_t c) {
+  if (PlainLetter(c)) return false;
   static constexpr std::u32string_view kOpening = U"（【「『《〈〔〖〘〚｛［｟｢‘“〝([{<￥$＄﹙﹛﹝";
   return kOpening.find(c) != std::u32string_view::npos;
 }

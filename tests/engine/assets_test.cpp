@@ -106,6 +106,33 @@ TEST_F(AssetsTest, SvgIsRasterisedAtThePixelsPerUnit) {
   EXPECT_EQ(Assets::Texture("Textures/Cards/card")->width, 120);  // redrawn for the new scale
 }
 
+// A resize that changes the scale draws every held picture again: the same
+// Texture object, so the sprites and images holding it show the new raster.
+TEST_F(AssetsTest, AResizeDrawsHeldPicturesAgainAtTheNewScale) {
+  TexturePtr t = Assets::Texture("Textures/Cards/card");
+  ASSERT_NE(t, nullptr);
+  auto resize = [&](int w, int h) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    SDL_PushEvent(&e);
+    app.Step(1.0f / 60, false);
+  };
+  struct Case {
+    int w, h, width, height;
+  };
+  for (const Case& c : {Case{2160, 3840, 240, 160}, Case{3840, 1080, 68, 45}, Case{1080, 1920, 120, 80}}) {
+    resize(c.w, c.h);
+    EXPECT_EQ(t->width, c.width) << c.w << "x" << c.h;
+    EXPECT_EQ(t->height, c.height) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(t->designWidth, 120);
+    EXPECT_NE(t->Sdl(), nullptr);
+    EXPECT_EQ(Assets::Texture("Textures/Cards/card"), t);
+  }
+}
+
 // Pictures are drawn into pixels when first drawn, at the size promised
 // when they were asked for: the size read from the SVG's root element must
 // be the one the rasteriser makes, at any scale.

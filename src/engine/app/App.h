@@ -15,8 +15,18 @@
 //   8. Scene::FlushDestroyed();
 //   9. when drawing: clear, draw the tree, draw the overlays, present.
 // Headless (asked for, or no display): dummy SDL drivers and a software
-// renderer into a surface of the design size. With a display: a resizable
-// portrait window, the accelerated renderer with vsync when there is one.
+// renderer into a surface of the design size; a window-size event (one a
+// test pushes) redirects drawing to a target of the new size, as a resized
+// window would. With a display: a resizable portrait window, shrunk to fit
+// the display's usable area, the accelerated renderer with vsync when there
+// is one.
+//
+// Screen size: the scaler fits the design into the screen (letterbox,
+// UIScaler::SetFit) unless config.fit is off; on every size or display
+// change it is fitted again and, when the scale changed, the pictures are
+// rasterised again at it (Assets::RasteriseAgain; text follows by itself,
+// fonts being per scale). The backdrop fills the screen under the tree each
+// frame: the margins around a fitted design show it.
 // Only one App lives at a time (App::Current()).
 #include <functional>
 #include <memory>
@@ -28,6 +38,7 @@
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -42,6 +53,7 @@ struct AppConfig {
   int windowHeight = 960;
   Vec2 designSize{1080, 1920};
   float match = 0.5f;          // the UI scaler's authored match factor
+  bool fit = true;             // keep the design whole, centred (UIScaler::SetFit)
   bool manualClock = false;    // Run() takes time from ManualClock()
   std::string screenshotPath;  // saved after the last frame Run() draws
   int frameLimit = 0;          // Run() stops after this many frames (0 = none)
@@ -93,6 +105,9 @@ class App {
   // the pass runs is drawn from the next frame; one removed is not drawn.
   void AddOverlay(std::string name, std::function<void(Renderer&)> draw, int order = 0);
   void RemoveOverlay(const std::string& name);
+  // Drawn first every frame, over the whole screen (screen pixels), under
+  // the tree; none by default (the clear colour shows).
+  void SetBackdrop(std::function<void(Renderer&)> draw) { m_backdrop = std::move(draw); }
 
   void Step(float dt, bool draw);
   // Frames on the real (or manual) clock until quit, the frame limit or the
@@ -111,6 +126,7 @@ class App {
   void Shutdown();
   void HandleEvent(const SDL_Event& e);
   void SyncScreenSize();
+  void ResizeHeadless(int width, int height);
   void Draw();
 
   AppConfig m_config;
@@ -120,6 +136,8 @@ class App {
   uint64_t m_framesDrawn = 0;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;
+  SDL_Texture* m_headlessTarget = nullptr;  // a resized headless screen
+  std::function<void(Renderer&)> m_backdrop;
   std::unique_ptr<Renderer> m_renderer;
   std::unique_ptr<Scene> m_scene;
   std::unique_ptr<ManualClock> m_manual;

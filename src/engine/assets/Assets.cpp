@@ -318,6 +318,22 @@ TexturePtr Assets::Texture(std::string_view path) {
   return t;
 }
 
+size_t Assets::RasteriseAgain() {
+  Store& s = S();
+  const float ppu = UIScaler::Main().PixelsPerUnit();
+  std::vector<std::string> stale;
+  for (const auto& [key, pic] : s.pictures)
+    if (pic.texture && pic.ppu != 0 && pic.ppu != ppu) stale.push_back(key);
+  for (const std::string& key : stale) {
+    TexturePtr held = s.pictures[key].texture;
+    s.pictures.erase(key);
+    TexturePtr fresh = Texture(key);
+    if (fresh) held->TakeFrom(*fresh);
+    s.pictures[key] = {held, ppu};
+  }
+  return stale.size();
+}
+
 SpritePtr Assets::Sprite(std::string_view path) {
   TexturePtr t = Texture(path);
   if (!t) return nullptr;

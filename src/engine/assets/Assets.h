@@ -67,6 +67,11 @@ class Assets {
   // The whole picture as a sprite (native size in design units), or nullptr.
   static SpritePtr Sprite(std::string_view path);
   static engine::SpriteSet* GetSpriteSet(std::string_view path);
+  // Draws every cached SVG picture again at the scaler's pixels-per-unit
+  // when it was drawn at another (the app calls it when the scale changes:
+  // a resize, another display). The Texture objects stay the same, so every
+  // sprite and image holding one shows the new raster. Returns how many.
+  static size_t RasteriseAgain();
   // Shorthand of GetSpriteSet, the contract's name.
   static engine::SpriteSet* SpriteSet(std::string_view path) { return GetSpriteSet(path); }
 

@@ -113,6 +113,20 @@ Texture::~Texture() {
   if (m_sdl && generation == Renderer::Generation() && Renderer::Main()) SDL_DestroyTexture(m_sdl);
 }
 
+void Texture::TakeFrom(Texture& other) {
+  if (&other == this) return;
+  if (m_sdl && generation == Renderer::Generation() && Renderer::Main()) SDL_DestroyTexture(m_sdl);
+  width = other.width;
+  height = other.height;
+  designWidth = other.designWidth;
+  designHeight = other.designHeight;
+  generation = other.generation;
+  m_sdl = other.m_sdl;
+  m_deferred = std::move(other.m_deferred);
+  other.m_sdl = nullptr;
+  other.m_deferred.reset();
+}
+
 SDL_Texture* Texture::Sdl() const {
   if (!m_deferred) return m_sdl;
   std::shared_ptr<Deferred> d = std::move(m_deferred);  // one try: a failure is reported once

@@ -56,6 +56,9 @@ struct Texture {
   // The SDL texture, made now if it is deferred; nullptr when there is none
   // (failed, or its renderer is gone).
   SDL_Texture* Sdl() const;
+  // Becomes `other` (its pixels, sizes and state), leaving it empty: a
+  // picture drawn again at a new scale keeps every holder's pointer.
+  void TakeFrom(Texture& other);
   // False while a deferred texture has not been made yet.
   bool Ready() const { return !m_deferred; }
 

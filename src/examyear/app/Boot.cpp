@@ -18,6 +18,7 @@
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/run/GameData.h"
 #include "examyear/shell/BackKey.h"
+#include "examyear/shell/Backdrop.h"
 #include "examyear/shell/Fixed_Home.h"
 #include "examyear/shell/Fixed_Inventory.h"
 #include "examyear/shell/Fixed_Mansion.h"
@@ -103,6 +104,7 @@ GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
   RegisterGameLayouts();
   app.AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
   BackKey::Install();
+  app.SetBackdrop(&Backdrop::Draw);
   BootOptions options;
   options.openFirstScreen = std::move(openFirstScreen);
   GameManager* root = CreateGameRoot(app.GetScene().Root(), options);

@@ -259,6 +259,7 @@ void App::Step(float dt, bool draw) {
   }
   m_scene->LateUpdate();
   Scene::FlushDestroyed();
+  Assets::SwapRasterised(false);  // pictures drawn again after a resize, once ready
   if (draw) {
     Draw();
     m_renderer->Present();
@@ -303,6 +304,7 @@ int App::Run() {
 
 SDL_Surface* App::Capture() {
   if (!m_initialised) return nullptr;
+  Assets::SwapRasterised(true);
   Draw();
   return m_renderer->ReadPixels();
 }

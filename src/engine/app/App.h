@@ -12,7 +12,8 @@
 //   5. Tweens::Update(Time::DeltaTime()), skipped while paused;
 //   6. frame services, in the order they were added (net, audio, ...);
 //   7. Scene::LateUpdate();
-//   8. Scene::FlushDestroyed();
+//   8. Scene::FlushDestroyed(), then the pictures rasterised again since a
+//      resize that are ready take their place (Assets::SwapRasterised);
 //   9. when drawing: clear, draw the tree, draw the overlays, present.
 // Headless (asked for, or no display): dummy SDL drivers and a software
 // renderer into a surface of the design size; a window-size event (one a
@@ -24,7 +25,8 @@
 // Screen size: the scaler fits the design into the screen (letterbox,
 // UIScaler::SetFit) unless config.fit is off; on every size or display
 // change it is fitted again and, when the scale changed, the pictures are
-// rasterised again at it (Assets::RasteriseAgain; text follows by itself,
+// rasterised again at it (Assets::RasteriseAgain: by the background workers,
+// each picture keeping its old raster until its new one is ready; text follows by itself,
 // fonts being per scale). The backdrop fills the screen under the tree each
 // frame: the margins around a fitted design show it.
 // Only one App lives at a time (App::Current()).

@@ -32,6 +32,11 @@ struct Store {
     float ppu = 1;
   };
   std::unordered_map<std::string, Picture> pictures;
+  // Pictures drawn again at a new scale whose new pixels are being made.
+  struct Swap {
+    TexturePtr held, fresh;
+  };
+  std::vector<Swap> rasterising;
   std::set<std::string, std::less<>> reported;  // paths already warned about
   std::map<std::string, std::unique_ptr<engine::SpriteSet>, std::less<>> spriteSets;
   std::map<std::string, Assets::LayoutFn, std::less<>> layouts;
@@ -328,10 +333,22 @@ size_t Assets::RasteriseAgain() {
     TexturePtr held = s.pictures[key].texture;
     s.pictures.erase(key);
     TexturePtr fresh = Texture(key);
-    if (fresh) held->TakeFrom(*fresh);
     s.pictures[key] = {held, ppu};
+    std::erase_if(s.rasterising, [&](const Store::Swap& w) { return w.held == held; });  // an older scale's
+    if (fresh) s.rasterising.push_back({held, fresh});
   }
+  SwapRasterised(!engine::Texture::BackgroundWorkRunning());
   return stale.size();
+}
+
+size_t Assets::SwapRasterised(bool wait) {
+  Store& s = S();
+  std::erase_if(s.rasterising, [wait](Store::Swap& w) {
+    if (!wait && !w.fresh->PixelsMade()) return false;
+    w.held->TakeFrom(*w.fresh);
+    return true;
+  });
+  return s.rasterising.size();
 }
 
 SpritePtr Assets::Sprite(std::string_view path) {
@@ -417,6 +434,7 @@ View* Assets::Instantiate(std::string_view path, View* parent) {
 void Assets::ClearCache() {
   Store& s = S();
   s.pictures.clear();
+  s.rasterising.clear();
   s.spriteSets.clear();
   s.reported.clear();
 }

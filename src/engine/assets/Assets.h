@@ -70,8 +70,15 @@ class Assets {
   // Draws every cached SVG picture again at the scaler's pixels-per-unit
   // when it was drawn at another (the app calls it when the scale changes:
   // a resize, another display). The Texture objects stay the same, so every
-  // sprite and image holding one shows the new raster. Returns how many.
+  // sprite and image holding one shows the new raster. With the background
+  // workers running the new pixels are made there and each picture keeps
+  // its old raster (drawn at the new size: the screen stays whole) until
+  // they are ready; without workers the switch is at once. Returns how many.
   static size_t RasteriseAgain();
+  // Puts the new rasters that are ready in place (all of them, made now if
+  // need be, with wait). The app calls it every frame and before a capture.
+  // Returns how many are still being made.
+  static size_t SwapRasterised(bool wait);
   // Shorthand of GetSpriteSet, the contract's name.
   static engine::SpriteSet* SpriteSet(std::string_view path) { return GetSpriteSet(path); }
 

@@ -1,7 +1,7 @@
 // The program: parses the command line, starts the app and boots the game,
-// in a window or headless (--headless --frames N --screenshot PATH). Until
-// the opening screens exist the game goes straight into a run with a default
-// student. --demo shows the engine's demo screen instead; --check-content
+// in a window or headless (--headless --frames N --screenshot PATH). The
+// game starts at the logo screen (then the notice, the declaration, the
+// title). --demo shows the engine's demo screen instead; --check-content
 // checks the data tables and exits. --exit-after-first-screen runs on the
 // real clock until the first frame that shows the first screen (past the
 // screen move's cover), then exits: the cold-start benchmark times it.
@@ -14,8 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "examyear/app/Boot.h"
 #include "examyear/run/ContentCheck.h"
-#include "examyear/app/DefaultRun.h"
 #include "examyear/debug/DemoScreen.h"
+#include "examyear/screens/Mission_Logo.h"
 #include "examyear/shell/MissionDirector.h"
 
 namespace {
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   if (!app.Init(config)) return 1;
   if (demo) {
     DemoScreen::Build(app.GetScene().Root());
-  } else if (!BootGame(app, StartDefaultRun)) {
+  } else if (!BootGame(app, [] { MissionDirector::s()->Goto<Mission_Logo>(); })) {
     std::fprintf(stderr, "examyear: start-up failed (see the error above)\n");
     return 1;
   }

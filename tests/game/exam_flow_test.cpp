@@ -27,6 +27,7 @@
 #include "examyear/modes/ModeBase.h"
 #include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Window_Piles.h"
+#include "examyear/screens/Mission_Title.h"
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Setting.h"
 #include "examyear/ui/ChildrenHiding.h"
@@ -187,8 +188,8 @@ TEST_F(ExamWorld, AnExamPlayedByTapsFromTheEndNodeToTheTitle) {
   ASSERT_TRUE(Tap(cert, "Content/Buttons/ButtonSave")) << h.LastError();  // a second one never overwrites
   EXPECT_EQ(std::distance(fs::directory_iterator(CertificatePicture::Folder()), fs::directory_iterator()), 2);
 
-  // Restart: the review question first; no; then the video, then the title
-  // (a new run with the same student until the title exists).
+  // Restart: the review question first; no; then the video, then the title,
+  // reporting that the player left the game.
   ASSERT_TRUE(Tap(cert, "Content/Buttons/ButtonRestart")) << h.LastError();
   h.Advance(0.6f);
   Window_Ensure* ask = Shown<Window_Ensure>();
@@ -205,13 +206,10 @@ TEST_F(ExamWorld, AnExamPlayedByTapsFromTheEndNodeToTheTitle) {
   EXPECT_EQ(Current(), school);  // nothing moves before the video
   Video(true);
   h.Advance(0.6f);
-  EXPECT_TRUE(h.Log().Contains("leave game"));
-  auto* game = dynamic_cast<Mission_Game*>(Current());
-  ASSERT_NE(game, nullptr);
-  EXPECT_EQ(MissionDirector::s()->m_missionKeys, (std::vector<std::string>{"Mission_Game"}));
-  EXPECT_EQ(s.time_index, 1);
-  EXPECT_EQ(s.playerName, "林小满");
-  EXPECT_EQ(s.calScore, 0);
+  EXPECT_TRUE(h.Log().Contains("[AntiAddictionGate.LeaveGame]"));
+  EXPECT_NE(dynamic_cast<Mission_Title*>(Current()), nullptr);
+  EXPECT_EQ(MissionDirector::s()->m_missionKeys, (std::vector<std::string>{"Mission_Title"}));
+  EXPECT_EQ(s.playerName, "林小满");  // the next run's set-up clears it, not the way out
 }
 
 TEST_F(ExamWorld, TheRetakeByAVideoContinuesTheRunAtTheNextNode) {
@@ -292,8 +290,8 @@ TEST_F(ExamWorld, TheReviewYesSavesItGoesToTheTitleWithoutAVideo) {
   h.Advance(0.6f);
   EXPECT_TRUE(ResourceManager::LoadJson<Save_Status>(DataManager::SavefilePath("save_status.json")).record_commented);
   EXPECT_EQ(net->loads.size(), 0u);
-  EXPECT_NE(dynamic_cast<Mission_Game*>(Current()), nullptr);
-  EXPECT_TRUE(h.Log().Contains("leave game"));
+  EXPECT_NE(dynamic_cast<Mission_Title*>(Current()), nullptr);
+  EXPECT_TRUE(h.Log().Contains("[AntiAddictionGate.LeaveGame]"));
 }
 
 TEST_F(ExamWorld, AFailedOrRefusedVideoStillLeavesTheCertificate) {
@@ -305,7 +303,7 @@ TEST_F(ExamWorld, AFailedOrRefusedVideoStillLeavesTheCertificate) {
     cert->SetData("浙江大学");
     h.Advance(0.6f);
     int leaves = 0;
-    for (auto& line : h.Log().Lines()) leaves += line.text.find("leave game") != std::string::npos;
+    for (auto& line : h.Log().Lines()) leaves += line.text.find("[AntiAddictionGate.LeaveGame]") != std::string::npos;
     cert->OnRestart();
     if (loadFails) {
       net->FailLoad(-1, "no fill");
@@ -315,10 +313,9 @@ TEST_F(ExamWorld, AFailedOrRefusedVideoStillLeavesTheCertificate) {
       h.Advance(1.0f);
     }
     int after = 0;
-    for (auto& line : h.Log().Lines()) after += line.text.find("leave game") != std::string::npos;
+    for (auto& line : h.Log().Lines()) after += line.text.find("[AntiAddictionGate.LeaveGame]") != std::string::npos;
     EXPECT_EQ(after, leaves + 1) << loadFails;
-    EXPECT_NE(dynamic_cast<Mission_Game*>(Current()), nullptr) << loadFails;
-    EXPECT_EQ(GameData::Status().time_index, 1) << loadFails;
+    EXPECT_NE(dynamic_cast<Mission_Title*>(Current()), nullptr) << loadFails;
   }
 }
 

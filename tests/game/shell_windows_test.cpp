@@ -200,15 +200,21 @@ TEST(ShellWindowsSetting, ReturnButtonHiddenFromTheTitleShownFromTheGame) {
   w.h.Advance(0.3f);
 
   // The game screen opens it as it is: the button is back, and goes to the
-  // title by name; until the title's layout is registered the move is
-  // logged and refused, and the window stays.
+  // title by name (the title lives above the shell), reporting that the
+  // player left the game.
+  int leaves = 0;
+  auto previous = Window_Setting::LeaveGameHandler();
+  Window_Setting::SetLeaveGameHandler([&leaves] { ++leaves; });
   WindowDirector::s()->Open<Window_Setting>();
   w.h.Advance(0.6f);
   ASSERT_TRUE(w.h.Tap(back)) << w.h.LastError();
-  EXPECT_TRUE(w.h.Log().Contains(engine::LogLevel::Error, "no layout Prefabs/Missions/Mission_Title"));
-  EXPECT_EQ(MissionDirector::CurrentScreen(), nullptr);
+  EXPECT_EQ(leaves, 1);
+  w.h.Advance(0.6f);
+  ASSERT_NE(MissionDirector::CurrentScreen(), nullptr);
+  EXPECT_EQ(MissionDirector::CurrentScreen()->Name, "Mission_Title");
   EXPECT_FALSE(Project::s()->NoTouch());
-  EXPECT_TRUE(WindowDirector::s()->Get<Window_Setting>()->windowState);
+  EXPECT_FALSE(WindowDirector::s()->Get<Window_Setting>());
+  Window_Setting::SetLeaveGameHandler(previous);
 }
 
 TEST(ShellWindowsSetting, RecordsOpensTheRecordWindowByName) {

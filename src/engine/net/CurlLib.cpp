@@ -21,6 +21,8 @@ const CurlLib* Curl() {
     get(c.multi_add_handle, "curl_multi_add_handle");
     get(c.multi_remove_handle, "curl_multi_remove_handle");
     get(c.multi_perform, "curl_multi_perform");
+    get(c.multi_poll, "curl_multi_poll");
+    get(c.multi_wakeup, "curl_multi_wakeup");
     get(c.multi_info_read, "curl_multi_info_read");
     get(c.url, "curl_url");
     get(c.url_set, "curl_url_set");

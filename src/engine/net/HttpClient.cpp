@@ -1,7 +1,5 @@
 #include "engine/net/HttpClient.h"
 
-#include <vector>
-
 #include "engine/net/CurlLib.h"
 #include "engine/net/WebUrl.h"
 
@@ -10,7 +8,6 @@ namespace engine {
 struct HttpClient::Transfer {
   HttpRequestId id = 0;
   CURL* easy = nullptr;
-  HttpCallback done;
   std::string body;
   size_t maxBody = 0;
   bool tooLarge = false;
@@ -20,8 +17,12 @@ struct HttpClient::Transfer {
 namespace {
 
 CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
-// Only called where a transfer exists, so the library is loaded.
+// Only called once the library is loaded (a request got past Curl()).
 const net_internal::CurlLib& C() { return *net_internal::Curl(); }
+
+// The longest the worker sleeps between looks at its queue; a new request
+// or a cancel wakes it at once.
+constexpr int kIdlePollMs = 1000;
 
 }  // namespace
 
@@ -36,11 +37,15 @@ size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) 
   return n;
 }
 
-// libcurl is loaded and the multi handle made at the first request.
+// libcurl is loaded and the worker started at the first request.
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-  CancelAll();
+  if (m_worker.joinable()) {
+    m_stop = true;
+    C().multi_wakeup(Multi(m_multi));
+    m_worker.join();
+  }
   if (m_multi) C().multi_cleanup(Multi(m_multi));
 }
 
@@ -49,36 +54,125 @@ HttpClient& HttpClient::s() {
   return client;
 }
 
+// [SECTION] The frame loop's side
+
 HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpCallback done) {
+  HttpGetOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  return Get(url, options, std::move(done));
+}
+
+HttpRequestId HttpClient::Get(std::string_view url, const HttpGetOptions& options, HttpCallback done) {
   HttpRequestId id = m_nextId++;
+  m_callbacks.emplace(id, std::move(done));
   std::string reason;
   if (!IsWebUrl(url, &reason)) {
-    m_ready.push_back({id, std::move(done), HttpResponse{false, 0, {}, "request refused: " + reason}});
+    m_arrived.push_back({id, HttpResponse{false, 0, {}, "request refused: " + reason}});
     return id;
   }
+  StartWorker();
+  if (!m_worker.joinable()) {
+    m_arrived.push_back({id, HttpResponse{false, 0, {}, "HTTP client could not be initialised"}});
+    return id;
+  }
+  HttpGetOptions o = options;
+  if (o.maxBodyBytes == 0) o.maxBodyBytes = m_maxBodyBytes;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_starts.push_back({id, std::string(url), o});
+  }
+  C().multi_wakeup(Multi(m_multi));
+  return id;
+}
 
-  auto t = std::make_unique<Transfer>();
-  t->id = id;
-  t->done = std::move(done);
-  t->maxBody = m_maxBodyBytes;
+void HttpClient::StartWorker() {
+  if (m_worker.joinable()) return;
   const net_internal::CurlLib* curl = net_internal::Curl();
-  if (curl && !m_multi) m_multi = curl->multi_init();
-  t->easy = curl && m_multi ? curl->easy_init() : nullptr;
-  if (!t->easy) {
-    m_ready.push_back({id, std::move(t->done), HttpResponse{false, 0, {}, "HTTP client could not be initialised"}});
-    return id;
+  if (!curl) return;
+  if (!m_multi) m_multi = curl->multi_init();
+  if (!m_multi) return;
+  m_worker = std::thread([this] { Work(); });
+}
+
+bool HttpClient::Cancel(HttpRequestId id) {
+  if (m_callbacks.erase(id) == 0) return false;
+  if (m_worker.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_cancels.push_back(id);
+    }
+    C().multi_wakeup(Multi(m_multi));
   }
-  std::string urlText(url);
+  return true;
+}
+
+void HttpClient::CancelAll() {
+  m_callbacks.clear();
+  m_arrived.clear();
+  if (m_worker.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_starts.clear();
+      m_cancels.clear();
+      m_cancelAll = true;
+    }
+    C().multi_wakeup(Multi(m_multi));
+  }
+}
+
+void HttpClient::Deliver(Finished finished) {
+  auto it = m_callbacks.find(finished.id);
+  if (it == m_callbacks.end()) return;  // cancelled
+  HttpCallback done = std::move(it->second);
+  m_callbacks.erase(it);
+  if (done) done(finished.response);
+}
+
+void HttpClient::Pump() {
+  if (m_pumping) return;
+  m_pumping = true;
+  if (m_worker.joinable()) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Finished& f : m_done) m_arrived.push_back(std::move(f));
+    m_done.clear();
+  }
+  // Deliver one at a time from the queue itself, so a callback that cancels
+  // another finished request really stops its callback. Requests started by
+  // the callbacks wait for the next Pump.
+  const HttpRequestId firstNew = m_nextId;
+  while (!m_arrived.empty() && m_arrived.front().id < firstNew) {
+    Finished f = std::move(m_arrived.front());
+    m_arrived.pop_front();
+    Deliver(std::move(f));
+  }
+  m_pumping = false;
+}
+
+// [SECTION] The worker
+
+void HttpClient::Begin(Start start) {
+  auto t = std::make_unique<Transfer>();
+  t->id = start.id;
+  t->maxBody = start.options.maxBodyBytes;
+  t->easy = C().easy_init();
+  if (!t->easy) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_done.push_back({start.id, HttpResponse{false, 0, {}, "HTTP client could not start the request"}});
+    return;
+  }
+  const HttpGetOptions& o = start.options;
   CURL* e = t->easy;
-  C().easy_setopt(e, CURLOPT_URL, urlText.c_str());
+  C().easy_setopt(e, CURLOPT_URL, start.url.c_str());  // copied by libcurl
   C().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   C().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   C().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  C().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  C().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  C().easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+  C().easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects > 0 ? o.maxRedirects : 0));
+  C().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  C().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   C().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  if (timeoutSeconds > 0) {
-    long ms = timeoutSeconds * 1000.0 >= 2e9 ? 2000000000L : static_cast<long>(timeoutSeconds * 1000.0);
+  if (o.timeoutSeconds > 0) {
+    long ms = o.timeoutSeconds * 1000.0 >= 2e9 ? 2000000000L : static_cast<long>(o.timeoutSeconds * 1000.0);
     C().easy_setopt(e, CURLOPT_TIMEOUT_MS, ms < 1 ? 1L : ms);
   }
   C().easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -87,35 +181,11 @@ HttpRequestId HttpClient::Get(std::string_view url, double timeoutSeconds, HttpC
   C().easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (C().multi_add_handle(Multi(m_multi), e) != CURLM_OK) {
     C().easy_cleanup(e);
-    m_ready.push_back({id, std::move(t->done), HttpResponse{false, 0, {}, "HTTP client could not start the request"}});
-    return id;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_done.push_back({start.id, HttpResponse{false, 0, {}, "HTTP client could not start the request"}});
+    return;
   }
-  m_transfers.emplace(id, std::move(t));
-  return id;
-}
-
-bool HttpClient::Cancel(HttpRequestId id) {
-  if (auto it = m_transfers.find(id); it != m_transfers.end()) {
-    C().multi_remove_handle(Multi(m_multi), it->second->easy);
-    C().easy_cleanup(it->second->easy);
-    m_transfers.erase(it);
-    return true;
-  }
-  for (auto it = m_ready.begin(); it != m_ready.end(); ++it)
-    if (it->id == id) {
-      m_ready.erase(it);
-      return true;
-    }
-  return false;
-}
-
-void HttpClient::CancelAll() {
-  for (auto& [id, t] : m_transfers) {
-    C().multi_remove_handle(Multi(m_multi), t->easy);
-    C().easy_cleanup(t->easy);
-  }
-  m_transfers.clear();
-  m_ready.clear();
+  m_transfers.emplace(start.id, std::move(t));
 }
 
 void HttpClient::Finish(Transfer& t, int curlCode) {
@@ -133,41 +203,58 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
   } else {
     r.ok = true;
   }
-  m_ready.push_back({t.id, std::move(t.done), std::move(r)});
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_done.push_back({t.id, std::move(r)});
 }
 
-void HttpClient::Pump() {
-  if (m_pumping) return;
-  m_pumping = true;
-  if (m_multi && !m_transfers.empty()) {
-    int running = 0;
-    C().multi_perform(Multi(m_multi), &running);
-    int left = 0;
-    while (CURLMsg* msg = C().multi_info_read(Multi(m_multi), &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Transfer* t = nullptr;
-      C().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-      CURLcode code = msg->data.result;
-      C().multi_remove_handle(Multi(m_multi), msg->easy_handle);
-      if (!t) {
-        C().easy_cleanup(msg->easy_handle);
-        continue;
-      }
-      Finish(*t, code);
-      C().easy_cleanup(t->easy);
-      m_transfers.erase(t->id);
+void HttpClient::Work() {
+  auto drop = [this](std::map<HttpRequestId, std::unique_ptr<Transfer>>::iterator it) {
+    C().multi_remove_handle(Multi(m_multi), it->second->easy);
+    C().easy_cleanup(it->second->easy);
+    return m_transfers.erase(it);
+  };
+  while (!m_stop) {
+    std::vector<Start> starts;
+    std::vector<HttpRequestId> cancels;
+    bool cancelAll = false;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      starts.swap(m_starts);
+      cancels.swap(m_cancels);
+      cancelAll = m_cancelAll;
+      m_cancelAll = false;
     }
+    if (cancelAll)
+      for (auto it = m_transfers.begin(); it != m_transfers.end();) it = drop(it);
+    for (Start& s : starts) Begin(std::move(s));
+    // Cancels after starts: a request cancelled right after its Get is
+    // started and dropped in the same round.
+    for (HttpRequestId id : cancels)
+      if (auto it = m_transfers.find(id); it != m_transfers.end()) drop(it);
+
+    if (!m_transfers.empty()) {
+      int running = 0;
+      C().multi_perform(Multi(m_multi), &running);
+      int left = 0;
+      while (CURLMsg* msg = C().multi_info_read(Multi(m_multi), &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        C().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        CURLcode code = msg->data.result;
+        if (!t) {
+          C().multi_remove_handle(Multi(m_multi), msg->easy_handle);
+          C().easy_cleanup(msg->easy_handle);
+          continue;
+        }
+        Finish(*t, code);
+        drop(m_transfers.find(t->id));
+      }
+    }
+    // Sleeps until a socket is ready, one of libcurl's timers is due, or the
+    // frame loop's side wakes it.
+    C().multi_poll(Multi(m_multi), nullptr, 0, kIdlePollMs, nullptr);
   }
-  // Deliver one at a time from the queue itself, so a callback that cancels
-  // another finished request really stops its callback. Requests started by
-  // the callbacks wait for the next Pump.
-  const HttpRequestId firstNew = m_nextId;
-  while (!m_ready.empty() && m_ready.front().id < firstNew) {
-    Ready r = std::move(m_ready.front());
-    m_ready.pop_front();
-    if (r.done) r.done(r.response);
-  }
-  m_pumping = false;
+  for (auto it = m_transfers.begin(); it != m_transfers.end();) it = drop(it);
 }
 
 }  // namespace engine

@@ -17,6 +17,14 @@
 #include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/run/GameData.h"
+#include "examyear/screens/Mission_AdDeclaration.h"
+#include "examyear/screens/Mission_Declaration.h"
+#include "examyear/screens/Mission_Logo.h"
+#include "examyear/screens/Mission_Start.h"
+#include "examyear/screens/Mission_Title.h"
+#include "examyear/screens/Window_MessagePrivacy.h"
+#include "examyear/screens/Window_Profiles.h"
+#include "examyear/services/AntiAddictionGate.h"
 #include "examyear/shell/BackKey.h"
 #include "examyear/shell/Backdrop.h"
 #include "examyear/shell/Fixed_Home.h"
@@ -70,12 +78,23 @@ constexpr RegisterFn kParts[] = {
     &Mission_School::RegisterLayout,
     &Window_Graduate::RegisterLayout,
     &Window_Highscore::RegisterLayout,
+    // screens: the opening screens, the title and the player set-up
+    &Mission_Logo::RegisterLayout,
+    &Mission_AdDeclaration::RegisterLayout,
+    &Mission_Declaration::RegisterLayout,
+    &Mission_Title::RegisterLayout,
+    &Window_MessagePrivacy::RegisterLayout,
+    &Mission_Start::RegisterLayout,
+    &Window_Profiles::RegisterLayout,
 };
 
 }  // namespace
 
 void RegisterGameLayouts() {
   for (RegisterFn part : kParts) part();
+  // "返回标题" of the settings window tells the play-time service that the
+  // player left (the shell cannot reach the service itself).
+  Window_Setting::SetLeaveGameHandler(&AntiAddictionGate::LeaveGame);
 }
 
 std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& options) {

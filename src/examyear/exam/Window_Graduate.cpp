@@ -14,11 +14,11 @@
 #include "examyear/data/GamePath.h"
 #include "examyear/data/Settings.h"
 #include "examyear/exam/CertificatePicture.h"
-#include "examyear/game/Mission_Game.h"
 #include "examyear/net/TimeManager.h"
 #include "examyear/run/ExamRules.h"
 #include "examyear/run/GameData.h"
 #include "examyear/services/AdDirector.h"
+#include "examyear/services/AntiAddictionGate.h"
 #include "examyear/shell/MissionDirector.h"
 #include "examyear/shell/OverlayDirector.h"
 #include "examyear/shell/ShellKit.h"
@@ -66,21 +66,7 @@ void Window_Graduate::SetData(const std::string& univName) {
 }
 
 void Window_Graduate::GoToTitle() {
-  MissionDirector* director = MissionDirector::s();
-  if (engine::Assets::HasLayout(std::string(GamePath::MissionPath) + std::string(TITLE_SCREEN))) {
-    director->Goto(TITLE_SCREEN);
-  } else {
-    // No title yet: a new run with the same student.
-    GameStatus& s = GameData::Status();
-    std::string name = s.playerName, profile = s.profilePath;
-    int32_t focus = s.focusType;
-    s.Clear();
-    s.playerName = name;
-    s.profilePath = profile;
-    s.focusType = focus;
-    if (Mission_Game* game = director->Goto<Mission_Game>()) game->ResetGame();
-  }
-  engine::Log::Info("[AntiAddiction] leave game");
+  if (MissionDirector::s()->Goto(TITLE_SCREEN)) AntiAddictionGate::LeaveGame();
 }
 
 void Window_Graduate::OnRestart() {

@@ -11,9 +11,9 @@
 // - "保存图片" saves the certificate as a picture (CertificatePicture) and
 //   says where; "换一所" closes it back to the school list, where another
 //   school may be chosen.
-// - The title is "Mission_Title", opened by name; until its layout is
-//   registered the restart starts a new run with the same student on the
-//   game screen.
+// - The title is "Mission_Title", opened by name (the screens live above
+//   the exam); going there tells the play-time service that the player left
+//   the game (AntiAddictionGate::LeaveGame).
 #include <functional>
 #include <string>
 
@@ -53,7 +53,7 @@ class Window_Graduate : public WindowNormal {
   void OnSavePicture();
   void OnClose();
 
-  // Leaves the run for the title (or a new run while there is no title).
+  // Leaves the run for the title, reporting leave-game.
   static void GoToTitle();
   static constexpr std::string_view TITLE_SCREEN = "Mission_Title";
 

@@ -28,6 +28,10 @@ class GameStatus {
   bool has_antiAddict = false;
   std::string title_region;
   int32_t title_timestamp = 0;
+  // The student count the title screen shows (0 until it has shown one);
+  // a run takes it over when it starts, as it does the region, so an answer
+  // that arrives mid-run changes only the next run.
+  int32_t title_studentsCount = 0;
   int32_t timestamp = 0;
   std::string region;
   int32_t focusType = 0;
@@ -66,7 +70,7 @@ class GameStatus {
   void Clear();
   // The same from the given tables and time (calScore 0, isOverMax false:
   // the score of the empty run). Leaves has_antiAddict,
-  // title_region, title_timestamp, focusType, profilePath, currentTask,
+  // title_region, title_timestamp, title_studentsCount, focusType, profilePath, currentTask,
   // items and isFreeAd as they are.
   void Clear(const RunTables& tables, int32_t worldTimeNow);
 

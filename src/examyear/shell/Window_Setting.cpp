@@ -28,7 +28,15 @@ void Window_Setting::OnCloseWindow() { WindowDirector::s()->Close<Window_Setting
 
 // Both targets live above the shell: they are opened by name, and one whose
 // layout is not registered is logged and refused by the director.
-void Window_Setting::OnReturnTitle() { MissionDirector::s()->Goto(TITLE_SCREEN); }
+void Window_Setting::OnReturnTitle() {
+  if (!MissionDirector::s()->Goto(TITLE_SCREEN)) return;
+  if (const std::function<void()>& leave = LeaveGameHandler()) leave();
+}
+
+std::function<void()>& Window_Setting::LeaveGameHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
 
 void Window_Setting::OnFuncHighScore() { WindowDirector::s()->Open(RECORD_WINDOW); }
 

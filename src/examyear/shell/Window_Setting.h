@@ -10,7 +10,11 @@
 // The record window and the title screen belong to folders above the shell:
 // "最高纪录" opens RECORD_WINDOW and "返回标题" goes (Goto) to TITLE_SCREEN by
 // their registry names. Until their layouts are registered the directors log
-// the missing layout and refuse, and nothing else happens.
+// the missing layout and refuse, and nothing else happens. A move to the
+// title that is accepted reports that the player left the game through the
+// leave-game handler, which the play-time gate's folder (above the shell)
+// installs with SetLeaveGameHandler.
+#include <functional>
 #include <string_view>
 
 #include "examyear/shell/WindowNormal.h"
@@ -51,6 +55,10 @@ class Window_Setting : public WindowNormal {
 
   // The sound icon (child 1 on, 0 off) and label for the switch's state.
   void ShowSound(bool on);
+
+  // Called after "返回标题" has started the move to the title; none by default.
+  static void SetLeaveGameHandler(std::function<void()> handler) { LeaveGameHandler() = std::move(handler); }
+  static std::function<void()>& LeaveGameHandler();
 
   static void RegisterLayout();
 };

@@ -1,6 +1,8 @@
 #include "examyear/util/RandomUtil.h"
 
 #include <algorithm>
+#include <random>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/log/Log.h"
@@ -47,6 +49,15 @@ char RandomUtil::RandomCharacter() {
   if (i < 10) return static_cast<char>('0' + i);
   if (i < 36) return static_cast<char>('A' + i - 10);
   return static_cast<char>('a' + i - 36);
+}
+
+std::string RandomUtil::SystemUserID(int length) {
+  static constexpr std::string_view kChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::random_device device;
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(kChars.size()) - 1);
+  std::string id;
+  for (int i = 0; i < length; ++i) id += kChars[static_cast<size_t>(pick(device))];
+  return id;
 }
 
 std::string RandomUtil::RandomUserID(int length) {

@@ -38,5 +38,9 @@ class RandomUtil {
 
   // length characters from 0-9, A-Z, a-z.
   static std::string RandomUserID(int length);
+  // The same form from the system's random source (std::random_device),
+  // not the shared generator: a seeded or replayed generator would give
+  // every install the same player id.
+  static std::string SystemUserID(int length);
   static char RandomCharacter();
 };

@@ -10,6 +10,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/widgets/Image.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -131,6 +133,30 @@ TEST_F(AssetsTest, AResizeDrawsHeldPicturesAgainAtTheNewScale) {
     EXPECT_NE(t->Sdl(), nullptr);
     EXPECT_EQ(Assets::Texture("Textures/Cards/card"), t);
   }
+}
+
+// A picture shown much larger than its native size is drawn again at the
+// size it is shown (a 120 x 80 picture over 480 x 320 units); one shown near
+// its size, or smaller, keeps its raster.
+TEST_F(AssetsTest, APictureShownLargerIsDrawnAtTheShownSize) {
+  SpritePtr big = Assets::Sprite("Textures/Cards/card");
+  SpritePtr small = Assets::Sprite("Textures/both");
+  ASSERT_TRUE(big && small);
+  auto place = [&](const char* name, SpritePtr sprite, Vec2 size) {
+    View* v = app.GetScene().Root()->CreateChild(name);
+    v->Rect().anchorMin = v->Rect().anchorMax = {0.5f, 0.5f};
+    v->Rect().sizeDelta = size;
+    v->AddComponent<Image>()->sprite = std::move(sprite);
+  };
+  place("Big", big, {480, 320});
+  place("Small", small, {11, 11});
+  app.Step(1.0f / 60, true);
+  EXPECT_EQ(big->texture->width, 480);
+  EXPECT_EQ(big->texture->height, 320);
+  EXPECT_FLOAT_EQ(big->texture->designWidth, 120);  // still 120 units wide natively
+  EXPECT_EQ(small->texture->width, 10);
+  app.Step(1.0f / 60, true);
+  EXPECT_EQ(big->texture->width, 480);  // once is enough
 }
 
 // Pictures are drawn into pixels when first drawn, at the size promised

@@ -75,6 +75,11 @@ class Assets {
   // its old raster (drawn at the new size: the screen stays whole) until
   // they are ready; without workers the switch is at once. Returns how many.
   static size_t RasteriseAgain();
+  // The picture is shown at width x height pixels: an SVG of the store shown
+  // clearly larger than its raster is drawn again at that size (up to 8 x
+  // its scaled native size), in place, as after a resize. Images call it as
+  // they draw; nothing for PNGs and textures not from the store.
+  static void WantPixels(const TexturePtr& texture, float width, float height);
   // Puts the new rasters that are ready in place (all of them, made now if
   // need be, with wait). The app calls it every frame and before a capture.
   // Returns how many are still being made.

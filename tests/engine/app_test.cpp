@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 
 using namespace engine;
 
@@ -268,4 +272,137 @@ TEST(App, SdlMouseEventsReachTheSceneThroughInput) {
   app.Step(0.016f, false);
   EXPECT_EQ(c->clicks, 1);
   EXPECT_EQ(observed, 2);
+}
+
+// [SECTION] Quiet at rest: frames are presented only when the picture changes
+
+namespace {
+struct RestWorld {
+  App app;
+  View* panel = nullptr;
+  Image* image = nullptr;
+  Button* button = nullptr;
+  int clicks = 0;
+
+  RestWorld() {
+    EXPECT_TRUE(app.Init(Headless()));
+    panel = app.GetScene().Root()->CreateChild("Panel");
+    panel->Rect().Place({0, 0}, {200, 200}, {100, 100});  // design (100..300, 100..300)
+    image = panel->AddComponent<Image>();
+    image->color = {1, 0, 0, 1};
+    button = panel->AddComponent<Button>();
+    button->onClick.Add([this] {
+      ++clicks;
+      image->color = {0, 0, 1, 1};
+    });
+    EXPECT_TRUE(app.StepIfChanged(1 / 60.0f));  // the first frame is owed to the window
+  }
+  // Frames presented over `seconds` of 1/60 s frames.
+  int Presented(float seconds) {
+    int n = 0;
+    for (int k = 0; k < int(std::lround(seconds * 60)); ++k) n += app.StepIfChanged(1 / 60.0f) ? 1 : 0;
+    return n;
+  }
+  void Push(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = 200;
+      e.button.y = 1920 - 200;
+    }
+    SDL_PushEvent(&e);
+  }
+};
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}  // namespace
+
+TEST(AppRest, AStillScreenAsksForNoFrame) {
+  RestWorld w;
+  EXPECT_EQ(w.Presented(2), 0);
+  EXPECT_EQ(w.app.IdleTime(), kNever);
+  EXPECT_EQ(w.app.FramesDrawn(), 1u);
+  // An endless tween on a hidden view moves nothing to be seen.
+  View* hidden = w.app.GetScene().Root()->CreateChild("Hidden");
+  hidden->Rect().Place({0, 0}, {50, 50}, {500, 500});
+  hidden->AddComponent<Image>();
+  hidden->SetActive(false);
+  Tweens::AnchorPosX(hidden, 800, 1.0f)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo);
+  EXPECT_EQ(w.app.IdleTime(), kNever);
+  EXPECT_EQ(w.Presented(1), 0);
+  // Shown, it moves every frame.
+  hidden->SetActive(true);
+  EXPECT_EQ(w.app.IdleTime(), 0);
+  EXPECT_EQ(w.Presented(0.5f), 30);
+  // The frame presented is the frame recorded: the panel is drawn.
+  SDL_Surface* s = w.app.GetRenderer().ReadPixels();
+  ASSERT_NE(s, nullptr);
+  const Uint8* px = static_cast<const Uint8*>(s->pixels) + size_t(1920 - 200) * s->pitch + 200 * 4;
+  EXPECT_GT(px[0], 200);  // red
+  SDL_FreeSurface(s);
+}
+
+TEST(AppRest, EachChangeAsksForTheFramesItNeeds) {
+  {  // A tween: one frame per step while it runs, none after.
+    RestWorld w;
+    Tweens::AnchorPosX(w.panel, 400, 0.5f);
+    EXPECT_EQ(w.app.IdleTime(), 0);
+    EXPECT_EQ(w.Presented(0.5f), 30);
+    EXPECT_EQ(w.app.IdleTime(), kNever);
+    EXPECT_EQ(w.Presented(0.5f), 0);
+  }
+  {  // A wait: the loop may sleep until it is due, then one frame shows its change.
+    RestWorld w;
+    Deferred::After(w.button, 2.0f, [&] { w.image->color = {0, 1, 0, 1}; });
+    EXPECT_NEAR(w.app.IdleTime(), 2.0, 1e-3);
+    Time::SetTimeScale(2);
+    EXPECT_NEAR(w.app.IdleTime(), 1.0, 1e-3);  // real seconds
+    Time::SetTimeScale(1);
+    Time::Pause();
+    EXPECT_EQ(w.app.IdleTime(), kNever);
+    Time::Resume();
+    EXPECT_FALSE(w.app.StepIfChanged(1.0f));
+    EXPECT_NEAR(w.app.IdleTime(), 1.0, 1e-3);
+    EXPECT_TRUE(w.app.StepIfChanged(1.0f));
+    EXPECT_EQ(w.app.IdleTime(), kNever);
+    EXPECT_EQ(w.Presented(1), 0);
+    // A condition is asked on every frame, and at rest ten times a second.
+    int asked = 0;
+    Deferred::When(w.button, [&] { return ++asked < 0; }, [] {});
+    EXPECT_NEAR(w.app.IdleTime(), 0.1, 1e-9);
+    EXPECT_EQ(w.Presented(0.5f), 0);
+    EXPECT_EQ(asked, 30);
+  }
+  {  // A tap: one frame for the change it makes, none for a tap that changes nothing.
+    RestWorld w;
+    w.Push(SDL_MOUSEBUTTONDOWN);
+    w.Push(SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(w.app.StepIfChanged(1 / 60.0f));
+    EXPECT_EQ(w.clicks, 1);
+    EXPECT_EQ(w.Presented(1), 0);
+    w.Push(SDL_MOUSEBUTTONDOWN);
+    w.Push(SDL_MOUSEBUTTONUP);
+    EXPECT_FALSE(w.app.StepIfChanged(1 / 60.0f));  // already blue
+    EXPECT_EQ(w.clicks, 2);
+  }
+  {  // The window: an expose, a resize, a show each redraw once.
+    RestWorld w;
+    for (Uint8 ev : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_SHOWN,
+                     SDL_WINDOWEVENT_RESTORED}) {
+      w.Push(SDL_WINDOWEVENT, ev);
+      EXPECT_EQ(w.Presented(0.5f), 1) << int(ev);
+    }
+    w.Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MOVED);
+    EXPECT_EQ(w.Presented(0.5f), 0);
+  }
+  {  // Code that moves the picture from its Update asks for frames.
+    struct Spinner : Component {
+      void Update() override { App::RequestFrame(); }
+    };
+    RestWorld w;
+    w.panel->AddComponent<Spinner>();
+    w.app.StepIfChanged(1 / 60.0f);
+    EXPECT_EQ(w.app.IdleTime(), 0);
+  }
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioLimiter.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -147,4 +149,73 @@ TEST(AudioClips, EffectsAreShortLevelAndClickFree) {
     }
   }
   EXPECT_LT(loudest - quietest, 9.0) << "effects are balanced";
+}
+
+// The loudest music with the three loudest effects, each effect's peak laid
+// on the music's peak with the same sign (the worst the pool can do), mixed
+// the way SDL_mixer mixes: each channel at its volume step (0..128) of
+// the channel gain, summed into 16 bits with saturation, then the output
+// stage. Nothing saturates, and a clip alone passes nearly untouched.
+TEST(AudioClips, TheLoudestMusicWithThreeEffectsNeverSaturates) {
+  namespace limiter = engine::AudioLimiter;
+  auto peakAt = [](const std::vector<float>& x) {
+    size_t at = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+      if (std::fabs(x[i]) > std::fabs(x[at])) at = i;
+    return at;
+  };
+  auto loadAll = [](const char* folder, const char* tableName) {
+    std::vector<Wav> out;
+    const nlohmann::json table = Table(tableName);
+    for (const auto& [key, row] : table.items()) {
+      Wav w;
+      EXPECT_TRUE(ReadWav(ClipFile(folder, row.at("file").get<std::string>()), w)) << key;
+      if (!w.samples.empty()) out.push_back(std::move(w));
+    }
+    std::sort(out.begin(), out.end(), [](const Wav& a, const Wav& b) { return Measure(a).peakDb > Measure(b).peakDb; });
+    return out;
+  };
+  std::vector<Wav> music = loadAll("Music", "audio_bgm.json"), effects = loadAll("Sound", "audio_se.json");
+  ASSERT_FALSE(music.empty());
+  ASSERT_GE(effects.size(), 3u);
+  const Wav& bed = music.front();
+  const size_t hot = peakAt(bed.samples[0]);
+  const bool up = bed.samples[0][hot] > 0;
+
+  // One output channel around the hot spot: each clip as SDL_mixer adds it.
+  const int volume = int(std::lround(limiter::HEADROOM * 128));
+  auto toInt = [](float s) { return int(std::lround(s * 32768.0f)); };
+  const size_t from = hot > 44100 ? hot - 44100 : 0, to = std::min(bed.Frames(), hot + 44100);
+  std::vector<int16_t> mixed, plain;
+  int rawPeak = 0;
+  for (size_t i = from; i < to; ++i) {
+    int sum = std::clamp(toInt(bed.samples[0][i]) * volume / 128, -32768, 32767), unity = toInt(bed.samples[0][i]);
+    for (size_t e = 0; e < 3; ++e) {
+      const std::vector<float>& x = effects[e].samples[0];
+      const size_t p = peakAt(x);
+      const long at = long(i) - long(hot) + long(p);
+      if (at < 0 || size_t(at) >= x.size()) continue;
+      const float s = ((x[p] > 0) == up ? 1.0f : -1.0f) * x[size_t(at)];
+      sum = std::clamp(sum + toInt(s) * volume / 128, -32768, 32767);
+      unity += toInt(s);
+    }
+    rawPeak = std::max(rawPeak, std::abs(unity));
+    mixed.push_back(int16_t(sum));
+    plain.push_back(int16_t(std::clamp(toInt(bed.samples[0][i]) * volume / 128, -32768, 32767)));
+  }
+  ASSERT_GT(rawPeak, 32767) << "the plain sum at unity would clip: the case is worth guarding";
+  limiter::Process(mixed.data(), mixed.size());
+  int outPeak = 0;
+  for (int16_t s : mixed) outPeak = std::max(outPeak, std::abs(int(s)));
+  EXPECT_LT(outPeak, 32767) << "a sample saturates";
+
+  // The music alone: within half a decibel of itself at its loudest.
+  limiter::Process(plain.data(), plain.size());
+  const double musicPeak = std::fabs(bed.samples[0][hot]), shown = std::abs(int(plain[hot - from])) / 32767.0;
+  EXPECT_LT(std::fabs(Db(shown) - Db(musicPeak)), 0.5);
+  // The curve: unity below the knee, smooth through it, under the ceiling.
+  EXPECT_FLOAT_EQ(limiter::Shape(0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(limiter::Shape(-0.5f), -0.5f);
+  EXPECT_NEAR(limiter::Shape(limiter::KNEE + 1e-3f), limiter::KNEE + 1e-3f, 1e-5);
+  EXPECT_LE(limiter::Shape(100.0f), limiter::CEILING);
 }

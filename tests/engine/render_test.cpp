@@ -439,3 +439,46 @@ TEST(DeferredTextures, WorkersAndTheDrawingThreadShareTheWorkOnce) {
   EXPECT_NE(late.Sdl(), nullptr);
   EXPECT_TRUE(made);
 }
+
+// Pictures the workers made are uploaded between frames (a screen behind a
+// cover is on the GPU before it shows): once each, the dropped ones skipped,
+// a failure still reported when the texture is used.
+TEST(DeferredTextures, MadePicturesAreUploadedBetweenFrames) {
+  AppConfig c;
+  c.headless = true;
+  App app;
+  ASSERT_TRUE(app.Init(c));
+  std::atomic<int> runs{0};
+  auto make = [&runs](int w, bool fail) {
+    std::string key = "up";
+    key += std::to_string(w);
+    return std::make_shared<Texture>(w, 2, key, [&runs, w, fail] {
+      ++runs;
+      if (fail) return Texture::Pixels{nullptr, "no pixels for the failing one"};
+      return Texture::Pixels{SDL_CreateRGBSurfaceWithFormat(0, w, 2, 32, SDL_PIXELFORMAT_RGBA32), {}};
+    });
+  };
+  TexturePtr kept = make(3, false), failing = make(4, true), dropped = make(5, false);
+  Texture::StartBackgroundWork();
+  for (int k = 0; k < 500 && runs.load() < 3; ++k) SDL_Delay(2);
+  ASSERT_EQ(runs.load(), 3);
+  dropped.reset();
+  // A worker files what it made just after making it; only the kept one is
+  // uploaded (the failing one has no pixels).
+  int uploaded = 0;
+  for (int k = 0; k < 500 && uploaded == 0; ++k, SDL_Delay(2)) uploaded += Texture::UploadReady(1.0);
+  SDL_Delay(20);
+  uploaded += Texture::UploadReady(1.0);
+  EXPECT_EQ(uploaded, 1);
+  Log::Capture log;
+  SDL_Texture* sdl = kept->Sdl();
+  ASSERT_NE(sdl, nullptr);
+  int w = 0, h = 0;
+  SDL_QueryTexture(sdl, nullptr, nullptr, &w, &h);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(kept->Sdl(), sdl);
+  EXPECT_EQ(failing->Sdl(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no pixels for the failing one"));
+  EXPECT_EQ(runs.load(), 3);  // nothing made twice
+  Texture::StopBackgroundWork();
+}

@@ -115,6 +115,18 @@ TEST_F(GameModes, ChoiceDealsThreeBuffsAndOnlyEdgesAreTaken) {
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(choice->PropCard(i)->IsBack()) << i;
   h.Advance(0.4f);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(choice->PropCard(i)->IsBack(), i < 9) << i;
+  {
+    // The columns are stacked: each card lies lower than the one above it
+    // and over its lower part, and the edge card is drawn at the column's
+    // full width (nearly its own size), whole.
+    engine::Vec3 edge[4], above[4];
+    choice->PropCard(10)->GetView()->WorldCorners(edge);
+    choice->PropCard(7)->GetView()->WorldCorners(above);
+    EXPECT_LT(edge[1].y, above[1].y);  // top edges: the edge card's is lower
+    EXPECT_GT(edge[1].y, above[0].y);  // and above the card's bottom: they overlap
+    EXPECT_GT(edge[2].x - edge[0].x, 0.9f * Prop_Card::CARD_SIZE.x);
+    EXPECT_FALSE(h.Screenshot("mode_choice_dealt").empty());
+  }
 
   CardModel taken = choice->CardTable[10];
   size_t buffs = GameData::Status().buffList.size();
@@ -450,4 +462,38 @@ TEST_F(GameModes, PileWindowListsEachBuffOnOneLineOnce) {
   std::string text = items[0]->ref_text->Text();
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text, Prop_BuffItem::LineText(twoLines));
+}
+
+// Where the table sounds: a deal lands its cards ("DealCard", once a deal),
+// cards that turn snap ("FlipCard", once for a table turning in one frame,
+// never for a card already facing that way), a pick plays "GetCard", and a
+// window that chimed open chimes closed ("CloseWindow").
+TEST_F(GameModes, DealsFlipsPicksAndClosesSound) {
+  StartRun();  // the first node's Normal deal: nine cards turn up together
+  EXPECT_EQ(Sounds("DealCard"), 1);
+  EXPECT_EQ(Sounds("FlipCard"), 1);
+  h.Advance(0.3f);
+  ModeNormal* normal = Mode<ModeNormal>();
+  normal->PropCard(0)->SetReveal(true, true);  // already face up: no snap
+  EXPECT_EQ(Sounds("FlipCard"), 1);
+
+  EnterNode("blind");  // dealt face down at once: a deal, no turn
+  EXPECT_EQ(Sounds("DealCard"), 2);
+  EXPECT_EQ(Sounds("FlipCard"), 1);
+  ModeBlind* blind = Mode<ModeBlind>();
+  ASSERT_TRUE(TapCard(blind, 1));  // looking at a card turns it
+  EXPECT_EQ(Sounds("FlipCard"), 2);
+  h.Advance(0.3f);
+  ASSERT_TRUE(TapCard(blind, 1));  // taking it
+  EXPECT_EQ(Sounds("GetCard"), 1);
+  h.Advance(1.2f);
+
+  EXPECT_EQ(Sounds("CloseWindow"), 0);
+  Window_Piles* piles = WindowDirector::s()->Open<Window_Piles>();
+  ASSERT_NE(piles, nullptr);
+  h.Step();
+  piles->OnCloseWindow();
+  EXPECT_EQ(Sounds("CloseWindow"), 1);
+  piles->OnCloseWindow();  // closed already: silent
+  EXPECT_EQ(Sounds("CloseWindow"), 1);
 }

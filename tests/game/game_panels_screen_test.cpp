@@ -2,6 +2,9 @@
 // the score digits and change label, and the default run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
@@ -17,6 +20,8 @@
 #include "examyear/app/DefaultRun.h"
 #include "examyear/services/StandInAdVideo.h"
 #include "examyear/shell/Window_Inform.h"
+#include "examyear/shell/WindowDirector.h"
+#include "examyear/ui/Palette.h"
 #include "game_panels_world.h"
 
 namespace {
@@ -188,7 +193,8 @@ TEST(GamePanelsScreen, ScoreDigitsFlipAndTheChangeLabelRisesHoldsAndFades) {
   EXPECT_EQ(inc->Text(), "+7");
   EXPECT_TRUE(incView->ActiveSelf());
   EXPECT_FLOAT_EQ(inc->color.a, 0);
-  EXPECT_NEAR(inc->color.r, 0.8679245f, 1e-5);
+  EXPECT_NEAR(inc->color.r, Palette::Gain.r, 1e-5);  // a gain's colour
+  EXPECT_NEAR(inc->color.g, Palette::Gain.g, 1e-5);
 
   w.h.Advance(0.25f);  // risen, faded in; the flips are turning
   EXPECT_NEAR(incView->Rect().anchoredPosition.y, anchor.y, 0.01);
@@ -209,6 +215,8 @@ TEST(GamePanelsScreen, ScoreDigitsFlipAndTheChangeLabelRisesHoldsAndFades) {
   // A fall reads with a minus sign.
   GameMethod::AddScore(w.Status(), -12, true);  // 102 -> 90
   EXPECT_EQ(inc->Text(), "-12");
+  EXPECT_NEAR(inc->color.r, Palette::Loss.r, 1e-5);  // and a loss's
+  EXPECT_NEAR(inc->color.g, Palette::Loss.g, 1e-5);
 
   // Two flips turn on each changed digit; what the player sees on it goes
   // from the old digit to the new one once, never back.
@@ -250,10 +258,72 @@ TEST(GamePanelsScreen, AttachedBarAndFullMarkMarker) {
   w.h.Advance(0.55f);
   EXPECT_NEAR(max->Rect().localScale.x, 1, 1e-3);
   EXPECT_EQ(Digits(score), "750");
+  GameMethod::AddScore(w.Status(), -200, true);  // 810 -> 610: no longer full marks
+  EXPECT_EQ(w.Status().calScore, 610);
+  EXPECT_FALSE(max->ActiveSelf());
+  GameMethod::AddScore(w.Status(), 200, true);  // past the cap again: shown, pulsing anew
+  EXPECT_TRUE(max->ActiveSelf());
+  w.h.Advance(0.5f);
+  EXPECT_NEAR(max->Rect().localScale.x, Panel_Score::MAX_PULSE_SCALE, 0.02);
 
   score->Init(w.Status());
   EXPECT_FALSE(score->ref_attachBar.Get()->ActiveSelf());
   EXPECT_FALSE(score->ref_maxScore.Get()->ActiveSelf());
+}
+
+namespace {
+// WCAG's contrast ratio of two opaque colours.
+double Luminance(engine::Color c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(engine::Color a, engine::Color b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box WorldBox(engine::View* v) {
+  engine::Vec3 c[4];
+  v->WorldCorners(c);
+  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const engine::Vec3& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+  return b;
+}
+}  // namespace
+
+// The node's notice shrinks into its bar at the top centre just as the
+// score changes: from the end of the shrink until it has slid away, the bar
+// never covers the score board.
+// The change reads on the header: a gain and a loss in colours of their own,
+// each at least 4.5:1 against the header's cream.
+TEST(GamePanelsScreen, TheNoticeBarNeverCoversTheScoreAndChangesRead) {
+  GamePanelsWorld w;
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  Window_Inform* inform = WindowDirector::s()->Get<Window_Inform>();
+  ASSERT_NE(inform, nullptr);  // the first node's notice
+  engine::View* board = game->Con()->ref_panelScore.Get()->GetView();
+  engine::View* body = inform->ref_windowBody.Get();
+  WindowDirector::s()->Close<Window_Inform>();
+  bool sawBar = false;
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    w.h.Step();
+    if (!body->ActiveInHierarchy()) break;
+    if (inform->is_windowFull) continue;  // still shrinking from the middle of the screen
+    Box bar = WorldBox(body);
+    sawBar = true;
+    ASSERT_FALSE(bar.Overlaps(WorldBox(board))) << "frame " << frame << ": the bar spans y " << bar.y0 << ".." << bar.y1
+                                               << ", the board from " << WorldBox(board).y1 << " down";
+  }
+  EXPECT_TRUE(sawBar);
+
+  const engine::Color cream = engine::Color::FromRGB(0xFFF1D6);
+  EXPECT_NE(Panel_Score::ChangeColor(true), Panel_Score::ChangeColor(false));
+  EXPECT_GE(Contrast(Panel_Score::ChangeColor(true), cream), 4.5);
+  EXPECT_GE(Contrast(Panel_Score::ChangeColor(false), cream), 4.5);
 }
 
 TEST(GamePanelsScreen, DigitFlipClampsItsDigitAndWantsALabel) {

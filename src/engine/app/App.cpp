@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "engine/assets/Assets.h"
@@ -25,6 +27,10 @@ namespace engine {
 namespace {
 App* g_current = nullptr;
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// Between frames, pictures the workers made are uploaded for this long at
+// most (one at least), so a screen behind a cover is ready when it shows.
+constexpr double kUploadSeconds = 0.004;
+constexpr double kConditionPoll = 0.1;  // real seconds between frames asking conditions at rest
 }  // namespace
 
 // [SECTION] AppConfig
@@ -134,6 +140,8 @@ bool App::Init(const AppConfig& config) {
   Input::Reset();
   Input::SetRoot(m_scene->Root());
   m_quit = false;
+  m_redraw = true;
+  m_frameRequested = false;
   m_framesDrawn = 0;
   return true;
 }
@@ -235,6 +243,21 @@ void App::HandleEvent(const SDL_Event& e) {
     if (m_headless && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ResizeHeadless(e.window.data1, e.window.data2);
     SyncScreenSize();
   }
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        m_redraw = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) m_redraw = true;
   Input::HandleEvent(e);
   // Index loop: a handler may add another.
   for (size_t i = 0; i < m_eventHandlers.size(); ++i) m_eventHandlers[i](e);
@@ -242,6 +265,56 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::Step(float dt, bool draw) {
   if (!m_initialised) return;
+  Update(dt);
+  if (draw) {
+    Draw();
+    m_renderer->Present();
+    m_renderer->ForgetRecording();
+    m_redraw = false;
+    ++m_framesDrawn;
+  }
+  Texture::UploadReady(kUploadSeconds);
+}
+
+bool App::StepIfChanged(float dt) {
+  if (!m_initialised) return false;
+  Update(dt);
+  m_renderer->BeginRecording();
+  Draw();
+  const bool presented = m_renderer->EndRecording() || m_redraw;
+  if (presented) {
+    m_redraw = false;
+    m_renderer->Replay();
+    m_renderer->Present();
+    ++m_framesDrawn;
+  }
+  Texture::UploadReady(kUploadSeconds);
+  return presented;
+}
+
+void App::RequestFrame() {
+  if (g_current) g_current->m_frameRequested = true;
+}
+
+double App::IdleTime() const {
+  if (!m_initialised || m_quit || m_frameRequested || m_redraw) return 0;
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  // Pictures being drawn again after a resize are looked for as conditions are.
+  const bool rasterising = Assets::Rasterising() > 0;
+  if (Time::Paused()) return rasterising ? kConditionPoll : kNever;
+  if (Tweens::Moving()) return 0;
+  const double due = Deferred::NextDue();
+  if (due <= 0) return 0;
+  const float scale = Time::TimeScale();
+  const double idle = scale > 0 ? due / scale : kNever;
+  // A condition waits on something outside the frame (a window closing, an
+  // ad loading): what changes it by a tap, a tween or a wait runs frames
+  // anyway; on its own it is asked ten times a second at rest.
+  return Deferred::Polling() || rasterising ? std::min(idle, kConditionPoll) : idle;
+}
+
+void App::Update(float dt) {
+  m_frameRequested = false;
   // Once a frame is shown, pictures made but not drawn yet are rasterised
   // in the background (the first frame never waits for that).
   if (m_framesDrawn > 0) Texture::StartBackgroundWork();
@@ -259,12 +332,9 @@ void App::Step(float dt, bool draw) {
   }
   m_scene->LateUpdate();
   Scene::FlushDestroyed();
-  Assets::SwapRasterised(false);  // pictures drawn again after a resize, once ready
-  if (draw) {
-    Draw();
-    m_renderer->Present();
-    ++m_framesDrawn;
-  }
+  // Pictures drawn again after a resize take their place once ready.
+  if (const size_t waiting = Assets::Rasterising())
+    if (Assets::SwapRasterised(false) < waiting) m_redraw = true;
 }
 
 void App::Draw() {
@@ -292,12 +362,40 @@ int App::Run() {
   Clock& clock = m_config.manualClock ? static_cast<Clock&>(*m_manual) : real;
   int frames = 0;
   while (!m_quit) {
-    Step(clock.Tick(), true);
+    const uint64_t start = SDL_GetPerformanceCounter();
+    // The manual clock (tests, replays) draws every frame it steps.
+    if (m_config.manualClock)
+      Step(clock.Tick(), true);
+    else
+      StepIfChanged(clock.Tick());
     ++frames;
     if (m_config.exitAfterFirstFrame || (m_config.frameLimit > 0 && frames >= m_config.frameLimit)) break;
+    if (!m_config.manualClock) Rest(real, start);
   }
   if (!m_config.screenshotPath.empty() && !Screenshot(m_config.screenshotPath)) return 1;
   return 0;
+}
+
+// Between frames: at most 60 frames a second, and while nothing moves as
+// long as IdleTime allows, woken early by any event. A wait never passes
+// kLongestRest: a safety net for Update code that changes the picture
+// without asking for frames (it then moves at 2 frames a second, not never).
+void App::Rest(RealClock& clock, uint64_t frameStart) {
+  constexpr double kFramePeriod = 1.0 / 60.0;
+  constexpr double kLongestRest = 0.5;
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / freq;
+  double wait = std::max(IdleTime(), kFramePeriod - elapsed);
+  wait = std::min(wait, kLongestRest);
+  if (wait <= 0.0005) return;
+  const int ms = int(std::ceil(wait * 1000));
+  const uint64_t before = SDL_GetPerformanceCounter();
+  // The dummy driver (headless) cannot wait for events; nothing comes anyway.
+  if (m_headless)
+    SDL_Delay(Uint32(ms));
+  else
+    SDL_WaitEventTimeout(nullptr, ms);
+  clock.Slept(double(SDL_GetPerformanceCounter() - before) / freq);
 }
 
 // [SECTION] Screenshots

@@ -15,6 +15,8 @@
 //   8. Scene::FlushDestroyed(), then the pictures rasterised again since a
 //      resize that are ready take their place (Assets::SwapRasterised);
 //   9. when drawing: clear, draw the tree, draw the overlays, present.
+// Run() draws only frames whose picture changed (StepIfChanged) and, between
+// frames, sleeps until the next event or the next thing due (IdleTime).
 // Headless (asked for, or no display): dummy SDL drivers and a software
 // renderer into a surface of the design size; a window-size event (one a
 // test pushes) redirects drawing to a target of the new size, as a resized
@@ -48,6 +50,7 @@ class Scene;
 class Renderer;
 class UIScaler;
 class ManualClock;
+class RealClock;
 
 struct AppConfig {
   bool headless = false;
@@ -112,6 +115,20 @@ class App {
   void SetBackdrop(std::function<void(Renderer&)> draw) { m_backdrop = std::move(draw); }
 
   void Step(float dt, bool draw);
+  // One frame whose drawing is recorded first and presented only when it
+  // differs from the last frame presented, or when the window asked for a
+  // redraw (exposed, resized, shown, restored). True when it presented.
+  bool StepIfChanged(float dt);
+  // Real seconds the loop may sleep before the next frame must run: 0 while
+  // something moves (a tween, a frame asked for, a redraw owed), the time to
+  // the next deferred wait (at most 0.1 s while a condition waits to be
+  // asked), infinity when nothing is due (paused counts no deferred waits or
+  // tweens). Events wake the loop whatever this says.
+  double IdleTime() const;
+  // Asked from code that changes the picture on its own from its Update (a
+  // spinner, a countdown, a blinking caret, particles): the next frame runs
+  // without sleeping. Nothing without a current app.
+  static void RequestFrame();
   // Frames on the real (or manual) clock until quit, the frame limit or the
   // first frame (exitAfterFirstFrame). Returns the process exit code.
   int Run();
@@ -130,11 +147,15 @@ class App {
   void SyncScreenSize();
   void ResizeHeadless(int width, int height);
   void Draw();
+  void Update(float dt);
+  void Rest(RealClock& clock, uint64_t frameStart);
 
   AppConfig m_config;
   bool m_initialised = false;
   bool m_headless = false;
   bool m_quit = false;
+  bool m_redraw = true;           // the window needs a frame, changed or not
+  bool m_frameRequested = false;  // RequestFrame since the frame began
   uint64_t m_framesDrawn = 0;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;

@@ -372,6 +372,8 @@ void Assets::WantPixels(const TexturePtr& texture, float width, float height) {
   SwapRasterised(!engine::Texture::BackgroundWorkRunning());
 }
 
+size_t Assets::Rasterising() { return S().rasterising.size(); }
+
 size_t Assets::SwapRasterised(bool wait) {
   Store& s = S();
   std::erase_if(s.rasterising, [wait](Store::Swap& w) {

@@ -84,6 +84,8 @@ class Assets {
   // need be, with wait). The app calls it every frame and before a capture.
   // Returns how many are still being made.
   static size_t SwapRasterised(bool wait);
+  // How many pictures are being drawn again.
+  static size_t Rasterising();
   // Shorthand of GetSpriteSet, the contract's name.
   static engine::SpriteSet* SpriteSet(std::string_view path) { return GetSpriteSet(path); }
 

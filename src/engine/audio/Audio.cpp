@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioInternal.h"
+#include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerLib.h"
 #include "engine/log/Log.h"
@@ -17,6 +18,7 @@ struct AudioState {
   bool open = false;
   bool openOnFirstUse = false;
   bool initedSubsystem = false;
+  bool limited = false;  // the output limiter runs (a 16-bit device)
   Audio::Format format;
   std::vector<AudioSource*> sources;      // creation order
   std::vector<AudioClip*> clips;          // every live clip
@@ -57,7 +59,14 @@ void ReleaseChannel(int channel) {
   if (s.open) Mixer()->HaltChannel(channel);
   s.channelOwner[size_t(channel)] = nullptr;
 }
+
+float ChannelGain() { return State().limited ? AudioLimiter::HEADROOM : 1.0f; }
 }  // namespace audio_internal
+
+// SDL_mixer's post-mix hook, on the audio thread: touches only the buffer.
+static void LimitOutput(void*, Uint8* stream, int len) {
+  if (len > 0) AudioLimiter::Process(reinterpret_cast<int16_t*>(stream), size_t(len) / sizeof(int16_t));
+}
 
 namespace Audio {
 
@@ -87,6 +96,8 @@ bool Open() {
   Uint16 format = 0;
   mix->QuerySpec(&frequency, &format, &channels);
   s.format = {frequency, channels, int(SDL_AUDIO_BITSIZE(format) / 8)};
+  s.limited = format == AUDIO_S16SYS;
+  if (s.limited) mix->SetPostMix(LimitOutput, nullptr);
   mix->AllocateChannels(kInitialChannels);
   s.channelOwner.assign(kInitialChannels, nullptr);
   s.open = true;
@@ -110,6 +121,8 @@ void Close() {
   AudioStopAll();
   for (AudioClip* clip : s.clips) clip->ReleaseChunk();
   s.channelOwner.clear();
+  if (s.limited) audio_internal::Mixer()->SetPostMix(nullptr, nullptr);
+  s.limited = false;
   audio_internal::Mixer()->AllocateChannels(0);
   audio_internal::Mixer()->CloseAudio();
   if (s.initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);

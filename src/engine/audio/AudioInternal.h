@@ -18,5 +18,8 @@ void UnregisterClip(AudioClip* clip);
 // taken; -1 while the device is closed.
 int AcquireChannel(AudioSource* source);
 void ReleaseChannel(int channel);
+// The gain every channel is handed to SDL_mixer at: AudioLimiter::HEADROOM
+// while the limiter runs on the output, else 1.
+float ChannelGain();
 }  // namespace audio_internal
 }  // namespace engine

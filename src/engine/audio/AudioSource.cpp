@@ -90,7 +90,8 @@ void AudioSource::ReleaseChannel() {
 
 void AudioSource::ApplyVolume() const {
   if (m_channel < 0) return;
-  audio_internal::Mixer()->Volume(m_channel, int(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)));
+  const float gain = EffectiveVolume() * audio_internal::ChannelGain();
+  audio_internal::Mixer()->Volume(m_channel, int(std::lround(gain * MIX_MAX_VOLUME)));
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ const MixerLib* Mixer() {
     get(m.Resume, "Mix_Resume");
     get(m.Volume, "Mix_Volume");
     get(m.Playing, "Mix_Playing");
+    get(m.SetPostMix, "Mix_SetPostMix");
     if (!so.Complete()) return nullptr;
     return &m;  // stays loaded for the process
   }();

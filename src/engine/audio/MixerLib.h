@@ -20,6 +20,7 @@ struct MixerLib {
   decltype(&::Mix_Resume) Resume;
   decltype(&::Mix_Volume) Volume;
   decltype(&::Mix_Playing) Playing;
+  decltype(&::Mix_SetPostMix) SetPostMix;
 };
 
 // Loads the library on the first call; logs once why when it cannot.

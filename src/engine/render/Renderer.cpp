@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include "engine/log/Log.h"
@@ -92,6 +93,14 @@ TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
 }
 
 void Renderer::Clear() {
+  if (m_recording) {
+    m_record.clear = m_clear;
+    m_record.calls.clear();
+    m_record.vertices.clear();
+    m_record.indices.clear();
+    m_stats = {};
+    return;
+  }
   SDL_SetRenderDrawColor(m_sdl, Channel(m_clear.r), Channel(m_clear.g), Channel(m_clear.b), Channel(m_clear.a));
   SDL_RenderClear(m_sdl);
   m_stats = {};
@@ -198,7 +207,15 @@ void Renderer::Flush() {
       SplitTriangle(m_vertices, m_split, m_indices[i], m_indices[i + 1], m_indices[i + 2], side, 0);
     m_indices.swap(m_split);
   }
-  SDL_RenderGeometry(m_sdl, t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
+  if (m_recording) {
+    Recorded r{t, m_batchTexture ? m_batchTexture->serial : 0, int(m_record.vertices.size()), int(m_vertices.size()), int(m_record.indices.size()),
+               int(m_indices.size())};
+    m_record.vertices.insert(m_record.vertices.end(), m_vertices.begin(), m_vertices.end());
+    m_record.indices.insert(m_record.indices.end(), m_indices.begin(), m_indices.end());
+    m_record.calls.push_back(r);
+  } else {
+    SDL_RenderGeometry(m_sdl, t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
+  }
   ++m_stats.geometryCalls;
   m_vertices.clear();
   m_indices.clear();
@@ -244,6 +261,48 @@ void Renderer::DrawMesh(const Texture* texture, const Vertex* vertices, int vert
   for (int i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
   ++m_stats.meshes;
   if (m_software) Flush();
+}
+
+// [SECTION] Recording
+
+namespace {
+bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+  // Plain floats and bytes, no padding: compared as memory.
+  static_assert(sizeof(SDL_Vertex) == sizeof(SDL_FPoint) * 2 + sizeof(SDL_Color));
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(SDL_Vertex)) == 0);
+}
+}  // namespace
+
+void Renderer::BeginRecording() {
+  Flush();
+  m_recording = true;
+  Clear();
+}
+
+bool Renderer::EndRecording() {
+  Flush();
+  m_recording = false;
+  const bool same = m_haveLast && m_record.clear.r == m_last.clear.r && m_record.clear.g == m_last.clear.g &&
+                    m_record.clear.b == m_last.clear.b && m_record.clear.a == m_last.clear.a &&
+                    m_record.calls == m_last.calls && m_record.indices == m_last.indices &&
+                    SameVertices(m_record.vertices, m_last.vertices);
+  std::swap(m_record, m_last);
+  m_haveLast = true;
+  return !same;
+}
+
+void Renderer::ForgetRecording() { m_haveLast = false; }
+
+void Renderer::Replay() {
+  const Stats stats = m_stats;
+  const Color keep = m_clear;
+  m_clear = m_last.clear;
+  Clear();
+  m_clear = keep;
+  m_stats = stats;
+  for (const Recorded& r : m_last.calls)
+    SDL_RenderGeometry(m_sdl, r.texture, m_last.vertices.data() + r.firstVertex, r.vertexCount,
+                       m_last.indices.data() + r.firstIndex, r.indexCount);
 }
 
 }  // namespace engine

@@ -69,6 +69,17 @@ class Renderer final : private DrawContext {
   // Copies the current back buffer into a new RGBA surface (caller frees).
   SDL_Surface* ReadPixels();
 
+  // Recording, for drawing only frames that change: between BeginRecording
+  // and EndRecording the frame (clear colour and every geometry call, with
+  // its texture) is kept instead of sent to SDL. EndRecording says whether
+  // it differs from the frame recorded before; Replay sends it (clear
+  // first), to be presented or read like a frame drawn straight.
+  void BeginRecording();
+  bool EndRecording();
+  void Replay();
+  // Forgets the last recording, so the next one counts as changed.
+  void ForgetRecording();
+
   struct Stats {
     int geometryCalls = 0;
     int quads = 0;
@@ -96,6 +107,21 @@ class Renderer final : private DrawContext {
   std::vector<int> m_indices;
   std::vector<int> m_split;
   Stats m_stats;
+  struct Recorded {
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;  // the engine texture's (an address may be reused)
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    bool operator==(const Recorded&) const = default;
+  };
+  struct Recording {
+    Color clear;
+    std::vector<Recorded> calls;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  bool m_recording = false;
+  bool m_haveLast = false;
+  Recording m_record, m_last;
 };
 
 }  // namespace engine

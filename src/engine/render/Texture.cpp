@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -25,9 +26,14 @@ struct Texture::Deferred {
   State state = State::Waiting;
   Rasterise rasterise;
   Pixels pixels;
+  // Uploaded ahead by UploadReady (main thread), under that renderer generation.
+  SDL_Texture* uploaded = nullptr;
+  uint32_t uploadedGeneration = 0;
+  std::string key;
 
   ~Deferred() {
     if (pixels.surface) SDL_FreeSurface(pixels.surface);
+    if (uploaded && uploadedGeneration == Renderer::Generation() && Renderer::Main()) SDL_DestroyTexture(uploaded);
   }
   // Makes the pixels unless another thread has taken them on; false then.
   bool Run() {
@@ -43,6 +49,10 @@ struct Texture::Deferred {
     state = State::Done;
     done.notify_all();
     return true;
+  }
+  bool IsDone() {
+    std::lock_guard lock(mutex);
+    return state == State::Done;
   }
   Pixels Take() {
     if (!Run()) {
@@ -64,6 +74,8 @@ struct Queue {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::weak_ptr<Texture::Deferred>> items;
+  // Made by a worker, not uploaded yet (UploadReady takes them).
+  std::deque<std::weak_ptr<Texture::Deferred>> made;
   std::vector<std::thread> workers;
   bool stop = false;
 };
@@ -97,7 +109,10 @@ void Work() {
       d = q.items.front().lock();
       q.items.pop_front();
     }
-    if (d) d->Run();
+    if (d && d->Run()) {
+      std::lock_guard lock(q.mutex);
+      q.made.push_back(d);
+    }
   }
 }
 
@@ -111,6 +126,7 @@ Texture::Texture(int w, int h, std::string k, Rasterise rasterise)
     : width(w), height(h), key(std::move(k)), designWidth(float(w)), designHeight(float(h)),
       generation(Renderer::Generation()), m_deferred(std::make_shared<Deferred>()) {
   m_deferred->rasterise = std::move(rasterise);
+  m_deferred->key = key;
   Enqueue(m_deferred);
 }
 
@@ -136,6 +152,11 @@ void Texture::TakeFrom(Texture& other) {
 SDL_Texture* Texture::Sdl() const {
   if (!m_deferred) return m_sdl;
   std::shared_ptr<Deferred> d = std::move(m_deferred);  // one try: a failure is reported once
+  if (d->uploaded) {
+    if (d->uploadedGeneration == generation && generation == Renderer::Generation()) m_sdl = d->uploaded;
+    d->uploaded = nullptr;  // ours now (or its renderer's, which freed it)
+    return m_sdl;
+  }
   Pixels p = d->Take();
   if (!p.surface) {
     Log::Warning(p.error);
@@ -173,6 +194,46 @@ void Texture::StartBackgroundWork() {
   for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) q.workers.emplace_back(Work);
 }
 
+uint64_t Texture::NextSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+int Texture::UploadReady(double seconds) {
+  Renderer* r = Renderer::Main();
+  if (!r) return 0;
+  Queue& q = Q();
+  const uint64_t start = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  int n = 0;
+  for (;;) {
+    std::shared_ptr<Deferred> d;
+    {
+      std::lock_guard lock(q.mutex);
+      while (!q.made.empty() && !d) {
+        d = q.made.front().lock();
+        q.made.pop_front();
+      }
+    }
+    if (!d) break;
+    if (d->uploaded || !d->IsDone()) continue;
+    SDL_Surface* surface = nullptr;
+    {
+      std::lock_guard lock(d->mutex);
+      surface = d->pixels.surface;
+      if (surface) d->pixels.surface = nullptr;
+    }
+    if (!surface) continue;  // failed: Sdl() reports it when drawn
+    d->uploaded = r->MakeSdlTexture(surface, d->key);
+    d->uploadedGeneration = Renderer::Generation();
+    if (!d->uploaded) d->pixels.error = "[Texture] cannot upload \"" + d->key + "\"";
+    SDL_FreeSurface(surface);
+    ++n;
+    if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+  }
+  return n;
+}
+
 void Texture::StopBackgroundWork() {
   Queue& q = Q();
   std::vector<std::thread> workers;
@@ -180,6 +241,7 @@ void Texture::StopBackgroundWork() {
     std::lock_guard lock(q.mutex);
     q.stop = true;
     q.items.clear();
+    q.made.clear();
     workers.swap(q.workers);
   }
   q.wake.notify_all();

@@ -44,6 +44,8 @@ struct Texture {
   float designHeight = 0;
   // The renderer generation the texture belongs to (see Renderer).
   uint32_t generation = 0;
+  // Never reused, unlike an address: a recorded frame names its textures by it.
+  const uint64_t serial = NextSerial();
 
   Texture() = default;
   Texture(SDL_Texture* t, int w, int h, std::string k);
@@ -70,8 +72,18 @@ struct Texture {
   static bool BackgroundWorkRunning();
   // Drops the queue and joins the workers (after the picture each is on).
   static void StopBackgroundWork();
+  // Main thread, between frames: uploads pixels the workers have made into
+  // SDL textures, oldest first, until `seconds` have passed (at least one),
+  // so a screen built behind a cover is on the GPU before it is shown and
+  // the frame that reveals it draws without uploading. Returns how many.
+  static int UploadReady(double seconds);
 
   struct Deferred;  // the pixels being made, shared with the workers
+
+ private:
+  static uint64_t NextSerial();
+
+ public:
 
  private:
   mutable SDL_Texture* m_sdl = nullptr;

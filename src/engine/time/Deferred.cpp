@@ -1,6 +1,7 @@
 #include "engine/time/Deferred.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -110,6 +111,24 @@ size_t Deferred::PendingCount(const Component* owner) {
   size_t n = 0;
   ForEachPending([&](Call& c) { n += (!owner || c.ownerKey == owner) ? 1 : 0; });
   return n;
+}
+
+double Deferred::NextDue() {
+  const double now = Time::Now();
+  double due = std::numeric_limits<double>::infinity();
+  ForEachPending([&](Call& c) {
+    if (!OwnerLives(c))
+      due = 0;
+    else if (!c.condition)
+      due = std::min(due, std::max(0.0, c.start + c.seconds - kTimeEpsilon - now));
+  });
+  return due;
+}
+
+bool Deferred::Polling() {
+  bool polling = false;
+  ForEachPending([&](Call& c) { polling = polling || bool(c.condition); });
+  return polling;
 }
 
 void Deferred::Clear() {

@@ -40,6 +40,11 @@ class Deferred {
   static bool IsPending(Id id);
   // Pending calls of an owner (all owners when null).
   static size_t PendingCount(const Component* owner = nullptr);
+  // Game seconds until the nearest time wait is due (0 for a 0 s wait, or
+  // for a call whose owner is gone, to drop it), infinity with none; and
+  // whether a condition waits to be asked. The app sleeps on them at rest.
+  static double NextDue();
+  static bool Polling();
   // Drops every call (tests and tear-down).
   static void Clear();
 };

@@ -69,7 +69,9 @@ float RealClock::Tick() {
   double seconds = double(now - m_last) / double(SDL_GetPerformanceFrequency());
   m_last = now;
   if (seconds < 0) seconds = 0;
-  if (seconds > m_maxStep) seconds = m_maxStep;
+  const double cap = m_maxStep + m_slept;
+  m_slept = 0;
+  if (seconds > cap) seconds = cap;
   return float(seconds);
 }
 

@@ -68,9 +68,13 @@ class RealClock : public Clock {
   explicit RealClock(float maxStep = 0.25f) : m_maxStep(maxStep) {}
   float Tick() override;
   float MaxStep() const { return m_maxStep; }
+  // The loop slept this long on purpose: the next tick counts it in full
+  // (the cap is for gaps nobody asked for).
+  void Slept(double seconds) { m_slept += seconds > 0 ? seconds : 0; }
 
  private:
   float m_maxStep;
+  double m_slept = 0;
   uint64_t m_last = 0;
   bool m_started = false;
 };

@@ -111,6 +111,22 @@ size_t Tweens::ActiveCount() {
   return n;
 }
 
+bool Tweens::Moving() {
+  State& s = S();
+  for (auto* v : {&s.list, &s.added})
+    for (auto& t : *v) {
+      if (t->m_dead || t->m_nested) continue;
+      if (t->m_loops >= 0 || !t->m_hasLife) return true;
+      const Object* target = t->m_life.Get();
+      if (!target) return true;  // the next update drops it
+      const View* view = dynamic_cast<const View*>(target);
+      if (!view)
+        if (auto* c = dynamic_cast<const Component*>(target)) view = c->GetView();
+      if (!view || view->ActiveInHierarchy()) return true;
+    }
+  return false;
+}
+
 void Tweens::Clear() {
   State& s = S();
   for (auto* v : {&s.list, &s.added})

@@ -54,6 +54,10 @@ class Tweens {
   static bool IsTweening(const void* key);
   // Live top-level tweens (sequences count once).
   static size_t ActiveCount();
+  // True while a tween must be stepped frame by frame: any live tween but
+  // one that loops for ever on a view (or a view's component) hidden in the
+  // hierarchy, which changes nothing to be seen and has no end to call back.
+  static bool Moving();
   // Drops every tween without callbacks (tests and tear-down).
   static void Clear();
   // Starts a tween built by hand (the builders do this themselves).

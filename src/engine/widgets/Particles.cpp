@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 
@@ -15,7 +16,10 @@ void Particles::Awake() {
   if (playOnAwake) Play();
 }
 
-void Particles::Update() { Simulate(Time::DeltaTime()); }
+void Particles::Update() {
+  Simulate(Time::DeltaTime());
+  if (m_playing || !m_particles.empty()) App::RequestFrame();
+}
 
 void Particles::Play() {
   m_playing = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/View.h"
@@ -203,6 +204,7 @@ void TextInput::Changed() {
 
 void TextInput::Update() {
   if (!m_focused) return;
+  App::RequestFrame();  // the caret blinks
   // A new press that lands outside the field ends editing.
   bool down = Input::IsPointerDown(0);
   if (down && !m_pointerWasDown) {

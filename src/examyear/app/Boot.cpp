@@ -121,7 +121,12 @@ GameManager* CreateGameRoot(engine::View* parent, const BootOptions& options) {
 
 GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
   RegisterGameLayouts();
-  app.AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
+  // Transfers in flight are moved on every frame, so the loop does not sleep.
+  app.AddFrameService("net", [] {
+    engine::HttpClient& http = engine::HttpClient::s();
+    http.Pump();
+    if (http.Pending() > 0) engine::App::RequestFrame();
+  });
   BackKey::Install();
   app.SetBackdrop(&Backdrop::Draw);
   BootOptions options;

@@ -22,7 +22,7 @@ void Window_ExamReady::Open() {
   const GameStatus& s = GameData::Status();
   if (engine::Label* l = ref_name.Get()) l->SetText(s.playerName);
   if (engine::Image* i = ref_profile.Get()) i->sprite = ExamLook::LoadAvatar(s.profilePath, "Window_ExamReady.Open");
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_ExamReady::ButtonClick() {

@@ -38,7 +38,7 @@ constexpr engine::Color kTitleRed = engine::Color::FromRGB(0xB83A2A);
 void Window_Graduate::Open() {
   try_ask_comment = false;
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_Graduate::SetData(const std::string& univName) {

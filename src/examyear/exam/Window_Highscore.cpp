@@ -24,7 +24,7 @@ void Window_Highscore::Open() {
   GetView()->SetAsLastSibling();
   WindowNormal::Open();
   Refresh();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_Highscore::Refresh() {

@@ -62,7 +62,7 @@ void Mission_Game::RegisterLayout() {
 
     View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 250});
     ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
-    con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -22});
+    con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -112});
     ShellKit::KitButton piles = ShellKit::AddButton(root.get(), "ButtonPiles", ShellKit::ButtonStyle::Secondary,
                                                     {0, 1}, {190, 110}, {28, -66}, "卡组");
     piles.button->onClick.Add(ShellKit::Call(con, &Controller_Game::OnOpenWindow_Piles));

@@ -66,6 +66,7 @@ void ModeBase::PrintTable() {
 
 void ModeBase::DealPiles() {
   CheckAdCount();
+  UIAudioManager::PlaySound("DealCard");
 #pragma GCC diagnostic push
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"

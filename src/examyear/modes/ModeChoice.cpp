@@ -74,6 +74,7 @@ ModeChoice* ModeChoice::Create(engine::View* parent) {
   ModeChoice* mode = v->AddComponent<ModeChoice>();
   mode->m_modeName = "choice";
   ModeLayout::BuildFrame(parent, mode, std::string(TypeName), SLOTS);
+  ModeLayout::StackColumns(mode);
   ShellKit::KitButton ad = ModeLayout::AddAdButton(mode, {0.5f, 0.5f}, {0, 0});
   ad.button->onClick.Add(ShellKit::Call(mode, &ModeChoice::AdKillEdges));
   return mode;

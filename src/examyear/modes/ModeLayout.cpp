@@ -1,5 +1,7 @@
 #include "examyear/modes/ModeLayout.h"
 
+#include <algorithm>
+
 #include "engine/scene/View.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
@@ -52,6 +54,32 @@ View* BuildFrame(View* parent, ModeBase* mode, const std::string& viewName, int 
   ShellKit::AddColor(cover, engine::Color::Clear(), true);
   mode->ref_modeCover = cover;
   return root;
+}
+
+void StackColumns(ModeBase* mode) {
+  View* area = mode->ref_cardArea.Get();
+  if (!area) return;
+  const int slots = static_cast<int>(mode->ref_propCards.size());
+  const int rows = (slots + 2) / 3;
+  if (rows < 2) return;
+  // The card area's size in the mode panel's design (1000 x 1090).
+  const Vec2 size{1000 - CARD_AREA_INSET, 1090 - BUTTON_AREA_HEIGHT - TITLE_HEIGHT};
+  const float cardHeight = size.x / 3 * (Prop_Card::CARD_SIZE.y / Prop_Card::CARD_SIZE.x);
+  const float cell = std::min(cardHeight, size.y) / size.y;
+  const float step = (1.0f - cell) / float(rows - 1);
+  for (int i = 0; i < slots; ++i) {
+    View* slot = SlotCell(mode, i);
+    if (!slot) continue;
+    const int r = i / 3;
+    slot->Rect().anchorMax.y = 1.0f - step * float(r);
+    slot->Rect().anchorMin.y = slot->Rect().anchorMax.y - cell;
+    Prop_Card* card = mode->PropCard(i);
+    if (card) card->passEmptyTouches = true;
+    if (card)
+      if (ChildrenHiding* faces = card->ref_cardType.Get())
+        if (!faces->GetView()->Children().empty())
+          if (auto* outline = faces->GetView()->Children()[0]->GetComponent<engine::Image>()) outline->color.a = 0;
+  }
 }
 
 View* SlotCell(ModeBase* mode, int index) {

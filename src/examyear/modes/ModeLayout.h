@@ -29,6 +29,12 @@ inline constexpr float CARD_AREA_INSET = 120;
 // with `slots` card slots in rows of three, and binds the ModeBase fields
 // (cover, areas, cards). Returns the mode view.
 engine::View* BuildFrame(engine::View* parent, ModeBase* mode, const std::string& viewName, int slots);
+// Lays the rows of three as overlapping columns: every cell as tall as a
+// card drawn at the width of its column, each row lower than the last by an
+// equal step, so the bottom card of a column shows whole and the ones above
+// it show their tops (later rows are drawn over earlier ones). An empty slot
+// draws no outline there, which would lie over the card above it.
+void StackColumns(ModeBase* mode);
 // The cell of slot `index` (its place in the grid).
 engine::View* SlotCell(ModeBase* mode, int index);
 // The ad button of a mode, its label bound as ref_buttonText.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/random/Random.h"
 #include "engine/scene/View.h"
 #include "engine/tween/Tweens.h"
@@ -128,7 +129,9 @@ void ModeRandom::MoveLightTo(int slot) {
 }
 
 void ModeRandom::Update() {
-  if (isRolling) MoveLightTo(PointedSlot());
+  if (!isRolling) return;
+  MoveLightTo(PointedSlot());
+  engine::App::RequestFrame();
 }
 
 ModeRandom* ModeRandom::Create(View* parent) {

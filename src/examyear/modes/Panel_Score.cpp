@@ -20,9 +20,8 @@ using engine::Tweens;
 using engine::View;
 
 namespace {
-constexpr engine::Color kChangeColor{0.8679245f, 0.7760434f, 0.241545f, 1};
 constexpr engine::Color kDigitWell = engine::Color::FromRGB(0x27503F);
-constexpr engine::Vec2 kDigitCell{96, 136};
+constexpr engine::Vec2 kDigitCell{88, 116};
 
 // The integer a digit label shows (0 for anything else).
 int32_t ShownNumber(const Label* label) {
@@ -35,26 +34,26 @@ int32_t ShownNumber(const Label* label) {
 Label* Digit(View* board, const char* name, float x) {
   View* well = ShellKit::Place(board, name, {0.5f, 0.5f}, kDigitCell, {x, 0});
   ShellKit::AddColor(well, kDigitWell, false);
-  Label* digit = ShellKit::AddLabel(well, "0", 108, Palette::Paper, TextAlign::MiddleCenter, true);
+  Label* digit = ShellKit::AddLabel(well, "0", 96, Palette::Paper, TextAlign::MiddleCenter, true);
   digit->wrap = false;
   return digit;
 }
 }  // namespace
 
 Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2 position) {
-  View* board = ShellKit::Place(parent, "Panel_Score", anchor, {520, 200}, position);
+  View* board = ShellKit::Place(parent, "Panel_Score", anchor, BOARD_SIZE, position);
   ShellKit::AddImage(board, "Textures/UI/score_panel");
   auto* panel = board->AddComponent<Panel_Score>();
 
-  panel->ref_totalScoreHundred = Digit(board, "Hundred", -165);
-  panel->ref_totalScoreTen = Digit(board, "Ten", -63);
-  panel->ref_totalScoreOne = Digit(board, "One", 39);
+  panel->ref_totalScoreHundred = Digit(board, "Hundred", -160);
+  panel->ref_totalScoreTen = Digit(board, "Ten", -64);
+  panel->ref_totalScoreOne = Digit(board, "One", 32);
 
-  View* caption = ShellKit::Place(board, "Caption", {0.5f, 0.5f}, {140, 50}, {170, 40});
+  View* caption = ShellKit::Place(board, "Caption", {0.5f, 0.5f}, {140, 50}, {170, 30});
   ShellKit::AddLabel(caption, "高考分", TypeScale::Label, Palette::Gold, TextAlign::MiddleCenter, true);
 
   // The attached score: a gold pill under the caption.
-  View* bar = ShellKit::Place(board, "AttachBar", {0.5f, 0.5f}, {136, 54}, {170, -34});
+  View* bar = ShellKit::Place(board, "AttachBar", {0.5f, 0.5f}, {136, 54}, {170, -28});
   ShellKit::AddSliced(bar, "Textures/UI/button_primary", 60, 40, 60, 54)->color = Palette::Gold;
   View* barCaption = ShellKit::Place(bar, "Caption", {0, 0.5f}, {52, 40}, {10, 4});
   ShellKit::AddLabel(barCaption, "附加", 22, Palette::Ink, TextAlign::MiddleLeft, true)->wrap = false;
@@ -74,10 +73,10 @@ Panel_Score* Panel_Score::Create(View* parent, engine::Vec2 anchor, engine::Vec2
 
   // The change floats in at the board's right, outside it.
   View* inc = ShellKit::Place(board, "Increasing", {1, 0.5f}, {150, 70}, {150, 0});
-  Label* incLabel = ShellKit::AddLabel(inc, "", 52, kChangeColor, TextAlign::MiddleCenter, true);
+  Label* incLabel = ShellKit::AddLabel(inc, "", 52, Palette::Gain, TextAlign::MiddleCenter, true);
   incLabel->wrap = false;
   incLabel->effect = Label::Effect::Outline;
-  incLabel->effectColor = Palette::WithAlpha(Palette::Ink, 0.8f);
+  incLabel->effectColor = Palette::WithAlpha(Palette::Paper, 0.9f);
   incLabel->effectDistance = {3, -3};
   panel->ref_increasing = incLabel;
   panel->m_increasingAnchor = inc->Rect().anchoredPosition;
@@ -113,7 +112,11 @@ void Panel_Score::Refresh() {
 
 void Panel_Score::SetTotalScore() {
   const int32_t next = Status->calScore;
-  if (Status->isOverMax) ShowMaxScore();
+  if (Status->isOverMax) {
+    ShowMaxScore();
+  } else {
+    HideMaxScore();
+  }
   ShowIncreasing(m_shownScore, next);
   m_shownScore = next;
   std::string digits = std::to_string(next);
@@ -138,7 +141,8 @@ void Panel_Score::ShowIncreasing(int32_t last_score, int32_t next_score) {
   View* view = label->GetView();
   if (m_increasingSeq) m_increasingSeq->Kill();
   view->Rect().anchoredPosition = {m_increasingAnchor.x, m_increasingAnchor.y - INCREASING_RISE};
-  label->color = {kChangeColor.r, kChangeColor.g, kChangeColor.b, 0};
+  const engine::Color tone = ChangeColor(next_score > last_score);
+  label->color = {tone.r, tone.g, tone.b, 0};
   view->SetActive(true);
 
   engine::Handle<View> hv = view;
@@ -164,6 +168,16 @@ void Panel_Score::AlterScore(Label* text_reference, int32_t target_num) {
   };
   engine::Deferred::After(this, FIRST_FLIP_DELAY, flip);
   engine::Deferred::After(this, SECOND_FLIP_DELAY, flip);
+}
+
+engine::Color Panel_Score::ChangeColor(bool gain) { return gain ? Palette::Gain : Palette::Loss; }
+
+void Panel_Score::HideMaxScore() {
+  View* max = ref_maxScore.Get();
+  if (!max || !max->ActiveSelf()) return;
+  if (m_maxPulse) m_maxPulse->Kill();
+  max->Rect().localScale = engine::Vec3{1, 1, 1};
+  max->SetActive(false);
 }
 
 void Panel_Score::ShowMaxScore() {

@@ -3,9 +3,10 @@
 // screen. Every refresh shows the score its run state holds (calScore,
 // written by the score rule BuffScore::UpdateScore with every change) as
 // three digits that flip when they change, with the change since the last
-// refresh floating in beside them ("+7" / "-3"), the attached score in its
-// own bar and the full-mark marker when the uncapped total passed 750
-// (isOverMax). The panel computes and writes nothing.
+// refresh floating in beside them ("+7" in green / "-3" in red), the
+// attached score in its own bar and the full-mark marker while the uncapped
+// total is past 750 (isOverMax): it goes again when the score falls below
+// the cap. The panel computes and writes nothing.
 //
 // - Init(status) follows the given state, takes its score as the one shown
 //   and hides the marker, the bar and the change label.
@@ -40,6 +41,9 @@ class Panel_Score : public engine::Component {
   // each way over this time.
   static constexpr float MAX_PULSE_SCALE = 1.1f;
   static constexpr float MAX_PULSE_TIME = 0.5f;
+  // The board sits under the notice bar's place at the top centre (a
+  // 410 x 70 bar centred 70 below the top), never beneath it.
+  static constexpr engine::Vec2 BOARD_SIZE{520, 140};
 
   engine::Handle<engine::View> ref_maxScore;
   engine::Handle<engine::Label> ref_increasing;
@@ -50,7 +54,7 @@ class Panel_Score : public engine::Component {
   engine::Handle<engine::Label> ref_totalScoreOne;
   GameStatus* Status = nullptr;
 
-  // Builds the blackboard (520 x 200) with its digits, bar, marker and change
+  // Builds the blackboard (BOARD_SIZE) with its digits, bar, marker and change
   // label as the last child of parent.
   static Panel_Score* Create(engine::View* parent, engine::Vec2 anchor, engine::Vec2 position);
 
@@ -64,6 +68,9 @@ class Panel_Score : public engine::Component {
   void AlterScore(engine::Label* text_reference, int32_t target_num);
   // Shows the full-mark marker; it pulses once when it appears.
   void ShowMaxScore();
+  void HideMaxScore();
+  // The change label's colour: gains and losses differ.
+  static engine::Color ChangeColor(bool gain);
 
  protected:
   void Awake() override;

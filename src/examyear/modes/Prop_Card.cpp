@@ -5,12 +5,14 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/OpacityGroup.h"
 #include "engine/widgets/RichLabel.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/ui/Palette.h"
 #include "examyear/run/GameData.h"
 #include "examyear/data/DataRecords.h"
@@ -52,12 +54,14 @@ Image* AddPicture(View* v, const char* texture) {
   return img;
 }
 
+// A card's text: sized to read at 26 px and more where a three-row table
+// draws the card at 0.72 of its size.
 RichLabel* AddCaption(View* v) {
   RichLabel* label = v->AddComponent<RichLabel>();
-  label->fontSize = 36;
+  label->fontSize = Prop_Card::CAPTION_SIZE;
   label->color = Palette::Ink;
   label->alignment = TextAlign::MiddleCenter;
-  label->lineSpacing = 1.15f;
+  label->lineSpacing = 1.0f;
   label->defaultSpriteSet = "ResIconSpriteAsset";
   return label;
 }
@@ -109,8 +113,8 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   AddPicture(res, "Textures/Cards/card_res");
   card->ref_picture = AddPicture(PlaceInCard(res, "Picture", 34, 34, 232, 232), "Textures/Subjects/chinese");
   card->ref_picture->preserveAspect = true;
-  Label* resName = PlaceInCard(res, "Name", 30, 268, 240, 32)->AddComponent<Label>();
-  resName->fontSize = 24;
+  Label* resName = PlaceInCard(res, "Name", 30, 260, 240, 58)->AddComponent<Label>();
+  resName->fontSize = Prop_Card::NAME_SIZE;
   resName->bold = true;
   resName->color = Palette::InkSoft;
   resName->alignment = TextAlign::MiddleCenter;
@@ -119,14 +123,11 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
 
   View* buff = StretchChild(faces, "Buff");
   AddPicture(buff, "Textures/Cards/card_buff");
-  card->ref_buffCaptionRich = AddCaption(PlaceInCard(buff, "Caption", 40, 122, 220, 248));
+  card->ref_buffCaptionRich = AddCaption(PlaceInCard(buff, "Caption", 30, 90, 240, 292));
 
   View* effect = StretchChild(faces, "Effect");
   AddPicture(effect, "Textures/Cards/card_effect");
-  RichLabel* effectCaption = AddCaption(PlaceInCard(effect, "Caption", 34, 120, 232, 252));
-  effectCaption->fontSize = 24;
-  effectCaption->lineSpacing = 1.1f;
-  card->ref_effectCaptionRich = effectCaption;
+  card->ref_effectCaptionRich = AddCaption(PlaceInCard(effect, "Caption", 30, 90, 240, 292));
 
   // The id is a development aid: filled, but not shown.
   View* testId = PlaceInCard(body, "TestId", 20, 386, 260, 26);
@@ -181,6 +182,10 @@ void Prop_Card::ShowFace(int index) {
 void Prop_Card::SetCard(const CardModel& card) {
   if (Label* id = test_id.Get()) id->SetText(card.cardID());
   ID = card.cardID();
+  // A stacked slot left empty lets touches through to the card it overlaps.
+  if (passEmptyTouches)
+    if (View* r = ref_raycast.Get())
+      if (Image* catcher = r->GetComponent<Image>()) catcher->raycastTarget = card.cardType() != Enum_CardType::NullCard;
   switch (card.cardType()) {
     case Enum_CardType::NullCard:
       ShowFace(FACE_EMPTY);
@@ -238,7 +243,15 @@ void Prop_Card::SetReveal(bool state, bool clockwise) {
   View* body = ref_cardBody.Get();
   if (!body) return;
   if (m_turn) m_turn->Kill(false);
-  m_turn = Tweens::Rotate(body, RevealAngles(state, clockwise), REVEAL_TIME, engine::RotateMode::Fast);
+  const Vec3 target = RevealAngles(state, clockwise);
+  // A card that turns snaps; a table turning at once snaps once.
+  static uint64_t s_snapFrame = ~uint64_t(0);
+  const bool turns = std::fabs(Wrap360(body->Rect().localEulerAngles.y) - Wrap360(target.y)) > 1.0f;
+  if (turns && s_snapFrame != engine::Time::FrameCount()) {
+    s_snapFrame = engine::Time::FrameCount();
+    UIAudioManager::PlaySound("FlipCard");
+  }
+  m_turn = Tweens::Rotate(body, target, REVEAL_TIME, engine::RotateMode::Fast);
 }
 
 void Prop_Card::SetRevealImmediately(bool state, bool clockwise) {

@@ -69,6 +69,12 @@ class CardSimulator : public engine::Component {
 class Prop_Card : public engine::Component {
  public:
   static constexpr engine::Vec2 CARD_SIZE{300, 420};
+  // Type sizes in card units: a buff's or effect's text and a subject's name.
+  static constexpr float CAPTION_SIZE = 40;
+  static constexpr float NAME_SIZE = 40;
+  // Set for slots that overlap others (ModeLayout::StackColumns): while the
+  // slot is empty it catches no touch.
+  bool passEmptyTouches = false;
   static constexpr float REVEAL_TIME = 0.2f;
   static constexpr float VANISH_TIME = 0.35f;
   static constexpr float VANISH_Y = 60;
@@ -98,6 +104,7 @@ class Prop_Card : public engine::Component {
   int CurrentFace() const;
 
   void SetCard(const CardModel& card);
+
   // Turns the body to face up (state) or down, over 0.2 s the shortest way;
   // face down is 180 degrees about y when clockwise, -180 otherwise.
   void SetReveal(bool state, bool clockwise);

@@ -53,7 +53,7 @@ void Window_MessageCard::BtnReturn() {
 
 void Window_MessageCard::Open() {
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_MessageCard::RegisterLayout() {

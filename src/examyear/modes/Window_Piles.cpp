@@ -59,7 +59,7 @@ void Prop__CardBuff::SetData(const std::string& caption) {
 
 void Window_Piles::Open() {
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
   if (View* list = ref_buffsParent.Get())
     for (auto& child : list->Children()) View::Destroy(child.get());
   if (View* empty = ref_emptyText.Get()) empty->SetActive(true);

@@ -38,7 +38,7 @@ void Prop_TaskObject::SetTask(const std::string& resID, int resCount, int award)
 
 void Window_TaskPlan::Open() {
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_TaskPlan::Offer(Panel_Task& task_panel) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -239,6 +240,7 @@ void StandInAdVideo::ShowTip(size_t index) {
 
 void StandInAdVideo::Update() {
   if (m_closed) return;
+  engine::App::RequestFrame();  // the progress bar and the countdown move
   float dt = engine::Time::DeltaTime();
   if (!m_ended) {
     m_remaining = std::max(0.0f, m_remaining - dt);

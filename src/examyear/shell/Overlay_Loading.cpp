@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/time/Time.h"
 #include "examyear/ui/Palette.h"
@@ -15,6 +16,7 @@ void Overlay_Loading::Close() { CloseWithNoTransition(); }
 void Overlay_Loading::Update() {
   View* spinner = ref_spinner.Get();
   if (!spinner) return;
+  engine::App::RequestFrame();  // the spinner turns
   m_clock = std::fmod(m_clock + engine::Time::DeltaTime(), 12 * STEP_TIME);
   spinner->Rect().localEulerAngles.z = -STEP_DEGREES * std::floor(m_clock / STEP_TIME);
 }

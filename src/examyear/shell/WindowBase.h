@@ -23,7 +23,15 @@ class WindowBase : public GameBase {
   // close (true when handled); false lets the window service close it.
   virtual bool OnBack() { return false; }
 
+  // The opening chime ("OpenWindow"); a window that opened with it closes
+  // with "CloseWindow" (WindowDirector::Close).
+  void PlayOpenSound();
+  bool ChimesOnClose() const { return m_chimes; }
+
   // A delayed Open that WindowDirector::Open started and that has not run
   // yet (0 when none); a later Open or Close drops it.
   engine::Deferred::Id m_pendingOpen = 0;
+
+ private:
+  bool m_chimes = false;
 };

@@ -1,6 +1,7 @@
 #include "examyear/shell/WindowDirector.h"
 
 #include "engine/time/Deferred.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/shell/ErrandUtil.h"
 #include "examyear/shell/MissionDirector.h"
 
@@ -42,6 +43,7 @@ void WindowDirector::Close(std::string_view typeName, bool destroy) {
   // Before the window's own close, so the closing window still counts.
   DarkenOut(DARKEN_OUT_TIME);
   DropPendingOpen(window);
+  if (window->windowState && window->ChimesOnClose()) UIAudioManager::PlaySound("CloseWindow");
   window->Close();
   if (destroy) Dispose(typeName);
   if (MissionBase* screen = MissionDirector::CurrentScreen()) screen->WindowCloseCallback();

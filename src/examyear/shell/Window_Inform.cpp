@@ -90,7 +90,7 @@ void Window_Inform::Open() {
   SetLooks(1);
   if (View* blank = m_btnBlank.Get()) blank->SetActive(true);
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_Inform::Close() {

@@ -70,7 +70,7 @@ void Window_Setting::Open() {
   // shows the switch as it is.
   ShowSound(UIAudioManager::s()->Active());
   WindowNormal::Open();
-  UIAudioManager::PlaySound("OpenWindow");
+  PlayOpenSound();
 }
 
 void Window_Setting::RegisterLayout() {

@@ -1,5 +1,6 @@
 #include "examyear/ui/ButtonPressOnce.h"
 
+#include "engine/app/App.h"
 #include "engine/scene/View.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -37,6 +38,7 @@ void ButtonPressOnce::OnPointerClick(const engine::PointerEvent&) {
 void ButtonPressOnce::Update() {
   if (isDown) {
     if (isPress) return;  // held on after its long press
+    engine::App::RequestFrame();  // the long press is timed frame by frame
     downTime += engine::Time::DeltaTime();
     if (downTime > m_pressDurationTime) {
       isPress = true;

@@ -24,6 +24,10 @@ inline constexpr engine::Color Board = engine::Color::FromRGB(0x2F5D50);
 inline constexpr engine::Color BoardLight = engine::Color::FromRGB(0x3E7C6A);
 inline constexpr engine::Color Wood = engine::Color::FromRGB(0xA8703E);
 inline constexpr engine::Color NotebookLine = engine::Color::FromRGB(0xA9C7E8);
+// A score's change: a gain and a loss, each dark enough to read on the
+// header's cream (above 4.5:1).
+inline constexpr engine::Color Gain = engine::Color::FromRGB(0x1E7548);
+inline constexpr engine::Color Loss = engine::Color::FromRGB(0xB8322A);
 inline constexpr engine::Color White = engine::Color::White();
 
 // A palette colour at another opacity (the loading cover is Ink at 35 %).

@@ -24,6 +24,42 @@ TEST(Log, CaptureRecordsLevelsAndNests) {
   Log::SetQuiet(false);
 }
 
+TEST(Log, TerminalShowsMarkupAsColoursOrPlainText) {
+  struct Case {
+    const char* text;
+    const char* plain;
+    const char* coloured;
+  };
+  const Case cases[] = {
+      {"File # <color=yellow>save.json</color> is Loaded.", "File # save.json is Loaded.",
+       "File # \x1b[33msave.json\x1b[0m is Loaded."},
+      {"<color=#FF0000>bad</color>", "bad", "\x1b[31mbad\x1b[0m"},
+      {"(at <a href=\"/x/Savefile\" line=\"-1\">/x/Savefile/s.json</a>)", "(at /x/Savefile/s.json)",
+       "(at /x/Savefile/s.json)"},
+      {"<color=red>open to the end", "open to the end", "\x1b[31mopen to the end\x1b[0m"},
+      {"a < b and <b>bold</b>", "a < b and <b>bold</b>", "a < b and <b>bold</b>"},  // not log markup
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Log::ForTerminal(c.text, false), c.plain) << c.text;
+    EXPECT_EQ(Log::ForTerminal(c.text, true), c.coloured) << c.text;
+  }
+}
+
+TEST(Log, ALineRepeatedRightAwayPrintsOnceWithACount) {
+  Log::Flush();
+  testing::internal::CaptureStderr();
+  Log::Capture capture;
+  for (int i = 0; i < 85; ++i) Log::Warning("[Card.Look] no sprite");
+  Log::Info("next");
+  Log::Info("next");
+  Log::Flush();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "warning: [Card.Look] no sprite\nwarning: (the line above 84 more times)\n"
+            "info: next\ninfo: (the line above 1 more time)\n");
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 85u);  // captures keep every line
+}
+
 TEST(Random, RangeIsHalfOpenAndSeedable) {
   Random::Seed(7);
   bool sawMin = false;

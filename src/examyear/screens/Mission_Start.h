@@ -33,6 +33,11 @@ class Mission_Start : public MissionBase {
   void Refresh() override;
   void TutorialEnd() { tutorial_end = true; }
   void OperationReturn() override;
+  // Esc takes the header's back button.
+  bool TakeWayBack() override {
+    OperationReturn();
+    return true;
+  }
 
   static void RegisterLayout();
 

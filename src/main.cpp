@@ -18,6 +18,20 @@
 #include "examyear/screens/Mission_Logo.h"
 #include "examyear/shell/MissionDirector.h"
 
+namespace {
+constexpr const char* kUsage =
+    "usage: examyear [--headless] [--frames N] [--screenshot PATH] [--exit-after-first-frame]\n"
+    "                [--exit-after-first-screen] [--demo] [--check-content] [--help]\n"
+    "  --headless                  no window: draw into memory (also without a display)\n"
+    "  --frames N                  stop after N frames (headless: N steps of 1/60 s)\n"
+    "  --screenshot PATH           save the last frame as a PNG\n"
+    "  --exit-after-first-frame    stop after the first frame\n"
+    "  --exit-after-first-screen   stop once the first screen is shown\n"
+    "  --demo                      the engine's demo screen instead of the game\n"
+    "  --check-content             check the data tables and exit\n"
+    "  --help, -h                  this text\n";
+}  // namespace
+
 int main(int argc, char** argv) {
   engine::ApplyAllocatorSetting();
   // --check-content is the program's own; the rest are the app's.
@@ -37,11 +51,12 @@ int main(int argc, char** argv) {
   }
   engine::AppConfig config = engine::AppConfig::FromArgs(static_cast<int>(args.size()), args.data());
   if (!config.error.empty()) {
-    std::fprintf(stderr, "examyear: %s\n", config.error.c_str());
-    std::fprintf(stderr,
-                 "usage: examyear [--headless] [--frames N] [--screenshot PATH] [--exit-after-first-frame] "
-                 "[--exit-after-first-screen] [--demo] [--check-content]\n");
+    std::fprintf(stderr, "examyear: %s\n%s", config.error.c_str(), kUsage);
     return 2;
+  }
+  if (config.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   engine::App app;
   if (!app.Init(config)) return 1;

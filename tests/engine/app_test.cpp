@@ -12,12 +12,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "support/TestFolders.h"
 
 using namespace engine;
 
@@ -56,6 +58,10 @@ TEST(AppConfig, ParsesTheCommandLine) {
   EXPECT_EQ(c.screenshotPath, "out.png");
   EXPECT_TRUE(c.exitAfterFirstFrame);
   EXPECT_TRUE(Parse({"examyear"}).error.empty());
+  for (const char* help : {"--help", "-h"}) {
+    AppConfig h = Parse({"examyear", help});
+    EXPECT_TRUE(h.help && h.error.empty()) << help;
+  }
 
   for (auto bad : std::vector<std::vector<std::string>>{{"x", "--frames"},
                                                         {"x", "--frames", "ten"},
@@ -75,6 +81,76 @@ TEST(App, HeadlessDrawsIntoADesignSizedSurface) {
   App second;
   EXPECT_FALSE(second.Init(Headless()));  // one app at a time
   EXPECT_EQ(App::Current(), &app);
+}
+
+// A window-size event fits the design again: whole, centred, scaled to fit
+// (no crop, no stretch), with the backdrop in the margins; the capture has
+// the new size. Three shapes: landscape, taller than the design, the same.
+TEST(App, AResizeFitsTheDesignCentredWithTheBackdropInTheMargins) {
+  App app;
+  ASSERT_TRUE(app.Init(Headless()));
+  View* corner = app.GetScene().Root()->CreateChild("Corner");  // the design's lower-left tenth
+  corner->Rect().anchorMin = corner->Rect().anchorMax = {0, 0};
+  corner->Rect().pivot = {0, 0};
+  corner->Rect().sizeDelta = {108, 192};
+  corner->AddComponent<Red>();
+  SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+  Sprite backdrop;
+  backdrop.texture = app.GetRenderer().CreateTexture(green, "green");
+  SDL_FreeSurface(green);
+  app.SetBackdrop([&](Renderer& r) { r.DrawScreenCover(&backdrop, {1, 1, 1, 1}); });
+
+  struct Case {
+    int w, h;
+    float scale;
+    Vec2 offset;
+  };
+  const Case cases[] = {
+      {1920, 1080, 0.5625f, {656.25f, 0}},
+      {1080, 2400, 1.0f, {0, 240}},
+      {540, 960, 0.5f, {0, 0}},
+  };
+  auto pixel = [](SDL_Surface* s, Vec2 p) {
+    const Uint8* px = static_cast<Uint8*>(s->pixels) + int(p.y) * s->pitch + int(p.x) * 4;
+    return std::vector<int>{px[0], px[1], px[2]};
+  };
+  const std::vector<int> red{255, 0, 0}, greenPx{0, 255, 0};
+  for (const Case& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = c.w;
+    e.window.data2 = c.h;
+    SDL_PushEvent(&e);
+    app.Step(1.0f / 60, false);
+    const UIScaler& sc = app.Scaler();
+    EXPECT_EQ(app.GetScene().CanvasSize(), (Vec2{1080, 1920})) << c.w;
+    EXPECT_FLOAT_EQ(sc.PixelsPerUnit(), c.scale) << c.w;
+    EXPECT_NEAR(sc.Offset().x, c.offset.x, 0.01f) << c.w;
+    EXPECT_NEAR(sc.Offset().y, c.offset.y, 0.01f) << c.w;
+    SDL_Surface* shot = app.Capture();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, c.w);
+    EXPECT_EQ(shot->h, c.h);
+    EXPECT_EQ(pixel(shot, sc.DesignToWindow({54, 96})), red) << c.w;  // the corner, where the fit puts it
+    // Its edges where the scale puts them, both ways: no stretch.
+    EXPECT_EQ(pixel(shot, sc.DesignToWindow({100, 96})), red) << c.w;
+    EXPECT_EQ(pixel(shot, sc.DesignToWindow({116, 96})), greenPx) << c.w;
+    EXPECT_EQ(pixel(shot, sc.DesignToWindow({54, 184})), red) << c.w;
+    EXPECT_EQ(pixel(shot, sc.DesignToWindow({54, 200})), greenPx) << c.w;
+    if (c.offset.x > 0) {
+      EXPECT_EQ(pixel(shot, {c.offset.x / 2, c.h / 2.0f}), greenPx) << c.w;
+    }
+    if (c.offset.y > 0) {
+      EXPECT_EQ(pixel(shot, {c.w / 2.0f, c.offset.y / 2}), greenPx) << c.w;
+    }
+    // A tap at the corner's screen point lands on the design point.
+    const Vec2 back = sc.WindowToDesign(sc.DesignToWindow({54, 96}));
+    EXPECT_NEAR(back.x, 54, 0.01f);
+    EXPECT_NEAR(back.y, 96, 0.01f);
+    SDL_FreeSurface(shot);
+  }
 }
 
 TEST(App, StepRunsTheFrameInItsFixedOrder) {
@@ -121,7 +197,7 @@ TEST(App, QuitEventEndsRunAndScreenshotIsSaved) {
   AppConfig c = Headless();
   c.manualClock = true;
   c.frameLimit = 100;
-  std::string path = std::string(EXAMYEAR_TEST_OUTPUT_DIR) + "/app_run.png";
+  std::string path = TestFolders::OutputDir() + "/app_run.png";
   std::filesystem::remove(path);
   c.screenshotPath = path;
   ASSERT_TRUE(app.Init(c));

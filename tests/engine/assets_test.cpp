@@ -10,6 +10,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/widgets/Image.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -106,6 +108,57 @@ TEST_F(AssetsTest, SvgIsRasterisedAtThePixelsPerUnit) {
   EXPECT_EQ(Assets::Texture("Textures/Cards/card")->width, 120);  // redrawn for the new scale
 }
 
+// A resize that changes the scale draws every held picture again: the same
+// Texture object, so the sprites and images holding it show the new raster.
+TEST_F(AssetsTest, AResizeDrawsHeldPicturesAgainAtTheNewScale) {
+  TexturePtr t = Assets::Texture("Textures/Cards/card");
+  ASSERT_NE(t, nullptr);
+  auto resize = [&](int w, int h) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    SDL_PushEvent(&e);
+    app.Step(1.0f / 60, false);
+  };
+  struct Case {
+    int w, h, width, height;
+  };
+  for (const Case& c : {Case{2160, 3840, 240, 160}, Case{3840, 1080, 68, 45}, Case{1080, 1920, 120, 80}}) {
+    resize(c.w, c.h);
+    EXPECT_EQ(t->width, c.width) << c.w << "x" << c.h;
+    EXPECT_EQ(t->height, c.height) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(t->designWidth, 120);
+    EXPECT_NE(t->Sdl(), nullptr);
+    EXPECT_EQ(Assets::Texture("Textures/Cards/card"), t);
+  }
+}
+
+// A picture shown much larger than its native size is drawn again at the
+// size it is shown (a 120 x 80 picture over 480 x 320 units); one shown near
+// its size, or smaller, keeps its raster.
+TEST_F(AssetsTest, APictureShownLargerIsDrawnAtTheShownSize) {
+  SpritePtr big = Assets::Sprite("Textures/Cards/card");
+  SpritePtr small = Assets::Sprite("Textures/both");
+  ASSERT_TRUE(big && small);
+  auto place = [&](const char* name, SpritePtr sprite, Vec2 size) {
+    View* v = app.GetScene().Root()->CreateChild(name);
+    v->Rect().anchorMin = v->Rect().anchorMax = {0.5f, 0.5f};
+    v->Rect().sizeDelta = size;
+    v->AddComponent<Image>()->sprite = std::move(sprite);
+  };
+  place("Big", big, {480, 320});
+  place("Small", small, {11, 11});
+  app.Step(1.0f / 60, true);
+  EXPECT_EQ(big->texture->width, 480);
+  EXPECT_EQ(big->texture->height, 320);
+  EXPECT_FLOAT_EQ(big->texture->designWidth, 120);  // still 120 units wide natively
+  EXPECT_EQ(small->texture->width, 10);
+  app.Step(1.0f / 60, true);
+  EXPECT_EQ(big->texture->width, 480);  // once is enough
+}
+
 // Pictures are drawn into pixels when first drawn, at the size promised
 // when they were asked for: the size read from the SVG's root element must
 // be the one the rasteriser makes, at any scale.
@@ -157,6 +210,25 @@ TEST_F(AssetsTest, APictureThatFailsWhenFirstDrawnIsEmptyAndReportedOnce) {
   EXPECT_EQ(t->Sdl(), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Textures/late"));
+}
+
+// A picture declared larger than a texture side may be is refused before a
+// raster is made; at two pixels per unit half that size is too large.
+TEST_F(AssetsTest, AnOversizedSvgIsRefusedBeforeItIsRasterised) {
+  WriteFile(src / "Textures/huge.svg", Svg(100000, 100000, "#ffffff"));
+  WriteFile(src / "Textures/wide.svg", Svg(5000, 10, "#ffffff"));
+  Log::Capture log;
+  EXPECT_EQ(Assets::Texture("Textures/huge"), nullptr);
+  EXPECT_EQ(Assets::Texture("Textures/huge"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Textures/huge.svg\" declares 100000"));
+  TexturePtr wide = Assets::Texture("Textures/wide");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->width, 5000);
+  UIScaler::Main().SetScreenSize(2160, 3840);
+  EXPECT_EQ(Assets::Texture("Textures/wide"), nullptr);
+  UIScaler::Main().SetScreenSize(1080, 1920);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
 }
 
 TEST_F(AssetsTest, MissingOrUnsafePicturesAreNoneWithOneWarning) {

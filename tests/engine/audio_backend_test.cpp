@@ -17,6 +17,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
+#include "support/TestFolders.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ namespace {
 
 // A mono 16-bit WAV of a quiet sine, `seconds` long at `rate` Hz.
 fs::path WriteTestWav(const std::string& name, double seconds, int rate) {
-  fs::path dir = fs::path(EXAMYEAR_TEST_OUTPUT_DIR) / "audio";
+  fs::path dir = fs::path(TestFolders::OutputDir()) / "audio";
   fs::create_directories(dir);
   fs::path file = dir / name;
   int frames = int(std::lround(seconds * rate));
@@ -152,7 +153,7 @@ TEST_F(AudioBackend, ClipsLoadByResourcePathAndMissingOnesWarn) {
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->Length(), 0.25f, 0.002f);
 
-  fs::path junk = fs::path(EXAMYEAR_TEST_OUTPUT_DIR) / "audio" / "junk.wav";
+  fs::path junk = fs::path(TestFolders::OutputDir()) / "audio" / "junk.wav";
   FILE* f = std::fopen(junk.string().c_str(), "wb");
   std::fputs("not a wave file", f);
   std::fclose(f);

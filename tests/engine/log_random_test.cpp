@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 
@@ -21,6 +24,42 @@ TEST(Log, CaptureRecordsLevelsAndNests) {
   Log::SetQuiet(false);
 }
 
+TEST(Log, TerminalShowsMarkupAsColoursOrPlainText) {
+  struct Case {
+    const char* text;
+    const char* plain;
+    const char* coloured;
+  };
+  const Case cases[] = {
+      {"File # <color=yellow>save.json</color> is Loaded.", "File # save.json is Loaded.",
+       "File # \x1b[33msave.json\x1b[0m is Loaded."},
+      {"<color=#FF0000>bad</color>", "bad", "\x1b[31mbad\x1b[0m"},
+      {"(at <a href=\"/x/Savefile\" line=\"-1\">/x/Savefile/s.json</a>)", "(at /x/Savefile/s.json)",
+       "(at /x/Savefile/s.json)"},
+      {"<color=red>open to the end", "open to the end", "\x1b[31mopen to the end\x1b[0m"},
+      {"a < b and <b>bold</b>", "a < b and <b>bold</b>", "a < b and <b>bold</b>"},  // not log markup
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Log::ForTerminal(c.text, false), c.plain) << c.text;
+    EXPECT_EQ(Log::ForTerminal(c.text, true), c.coloured) << c.text;
+  }
+}
+
+TEST(Log, ALineRepeatedRightAwayPrintsOnceWithACount) {
+  Log::Flush();
+  testing::internal::CaptureStderr();
+  Log::Capture capture;
+  for (int i = 0; i < 85; ++i) Log::Warning("[Card.Look] no sprite");
+  Log::Info("next");
+  Log::Info("next");
+  Log::Flush();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "warning: [Card.Look] no sprite\nwarning: (the line above 84 more times)\n"
+            "info: next\ninfo: (the line above 1 more time)\n");
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 85u);  // captures keep every line
+}
+
 TEST(Random, RangeIsHalfOpenAndSeedable) {
   Random::Seed(7);
   bool sawMin = false;
@@ -32,6 +71,15 @@ TEST(Random, RangeIsHalfOpenAndSeedable) {
   }
   EXPECT_TRUE(sawMin);
   EXPECT_EQ(Random::Range(5, 5), 5);
+  // The widest ranges: no bound overflows.
+  for (int i = 0; i < 200; ++i) {
+    int wide = Random::Range(INT_MIN, INT_MAX);
+    EXPECT_LT(wide, INT_MAX);
+    int64_t wider = Random::Range64(INT64_MIN, INT64_MAX);
+    EXPECT_LT(wider, INT64_MAX);
+  }
+  EXPECT_EQ(Random::Range(INT_MAX - 1, INT_MAX), INT_MAX - 1);
+  EXPECT_EQ(Random::Range(INT_MIN, INT_MIN + 1), INT_MIN);
   Random::Seed(42);
   int a = Random::Range(0, 1000000);
   Random::Seed(42);

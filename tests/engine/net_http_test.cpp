@@ -205,6 +205,9 @@ TEST_F(Http, RefusesEverythingButWebAddresses) {
       server.Url("/o k"),
       "http://",
       "http://:8080/no-host",
+      "http:///x",  // libcurl alone would take "x" as the host
+      "https://?q=1",
+      "http://user@/x",
   };
   int calledDuringGet = 0;
   std::vector<HttpResponse> results;

@@ -3,14 +3,20 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/Platform.h"
+#include "support/TestFolders.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -39,7 +45,7 @@ TEST_F(PlatformFiles, DataPathFollowsTheEnvironmentAndIsCreated) {
   EXPECT_TRUE(fs::is_directory(dir));
   setenv("EXAMYEAR_DATA_DIR", (dir + "/").c_str(), 1);
   EXPECT_EQ(Platform::DataPath(), dir + "/");
-  unsetenv("EXAMYEAR_DATA_DIR");
+  TestFolders::RestoreDataDir();
 }
 
 TEST_F(PlatformFiles, WholeFileWriteReplacesAtomicallyAndReadsBack) {
@@ -84,6 +90,55 @@ TEST_F(PlatformFiles, FailuresAreReportedAndLoseNothing) {
   EXPECT_FALSE(Platform::CreateFolder(Path("plain/sub"), &error));
   EXPECT_TRUE(Platform::CreateFolder(Path("dir")));
   EXPECT_FALSE(Platform::CreateFolder("", &error));
+}
+
+// Nothing here may throw: a path the system cannot take is a clear error
+// naming the folder, and the data folder falls back to being used as named.
+TEST_F(PlatformFiles, AFolderPathBeyondTheSystemLimitIsAnErrorNotAnException) {
+  ASSERT_TRUE(Platform::CreateFolder(Path("")));
+  std::string deep = Path("");
+  while (deep.size() <= PATH_MAX + 16) deep += "/" + std::string(200, 'd');
+  std::string error;
+  EXPECT_NO_THROW(EXPECT_FALSE(Platform::CreateFolder(deep, &error)));
+  EXPECT_NE(error.find("cannot create folder \"" + deep.substr(0, 40)), std::string::npos) << error.substr(0, 80);
+  setenv("EXAMYEAR_DATA_DIR", deep.c_str(), 1);
+  EXPECT_NO_THROW(EXPECT_EQ(Platform::DataPath(), deep + "/"));
+  TestFolders::RestoreDataDir();
+}
+
+// A kill mid-write leaves "<file>.tmp.<pid>.<n>": the files of processes no
+// longer running are swept; a later process with the same pid takes the next
+// free name instead of failing.
+TEST_F(PlatformFiles, LeftoverTemporariesAreSweptAndNeverBlockAWrite) {
+  ASSERT_TRUE(Platform::CreateFolder(Path("")));
+  const std::string file = Path("save.json");
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = file + ".tmp." + std::to_string(gone) + ".3";
+  const std::string live = file + ".tmp.1.0";  // pid 1 runs as long as the system does
+  const std::string other = file + ".tmpx";
+  for (const std::string& f : {stale, live, other}) ASSERT_TRUE(Platform::WriteFile(f, "torn"));
+  EXPECT_EQ(Platform::RemoveStaleTemporaries(file), 1);
+  EXPECT_FALSE(Platform::Exists(stale));
+  EXPECT_TRUE(Platform::Exists(live));
+  EXPECT_TRUE(Platform::Exists(other));
+
+  // The next temporary name this process takes, read from a write that fails.
+  std::string error;
+  ASSERT_FALSE(Platform::WriteFile(Path("no-folder/save.json"), "x", &error));
+  size_t at = error.find(".tmp." + std::to_string(getpid()) + ".");
+  ASSERT_NE(at, std::string::npos) << error;
+  unsigned long next = std::stoul(error.substr(error.find('.', at + 5) + 1)) + 1;
+  std::vector<std::string> taken;
+  for (unsigned long n = next; n < next + 3; ++n) taken.push_back(file + ".tmp." + std::to_string(getpid()) + "." + std::to_string(n));
+  for (const std::string& f : taken) ASSERT_TRUE(Platform::WriteFile(f, "left by an earlier process"));
+  ASSERT_TRUE(Platform::WriteFile(file, "whole", &error)) << error;
+  EXPECT_EQ(Platform::ReadFile(file).value(), "whole");
+  // With no write of its own under way, this process's leftovers are stale too.
+  EXPECT_EQ(Platform::RemoveStaleTemporaries(file), 3);
+  for (const std::string& f : taken) EXPECT_FALSE(Platform::Exists(f));
 }
 
 TEST(PlatformReachability, InterfacesClassify) {

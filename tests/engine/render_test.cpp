@@ -19,6 +19,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
+#include "support/TestFolders.h"
 
 using namespace engine;
 
@@ -147,7 +148,7 @@ TEST_F(RenderTest, QuadsLandWhereTheTreePutsThemWithRotationTiltAndAlpha) {
   // An inactive view draws nothing.
   Box(root, "Inactive", {1000, 100}, {100, 100}, Color::White())->SetActive(false);
 
-  ASSERT_TRUE(app.Screenshot(EXAMYEAR_TEST_OUTPUT_DIR "/render_quads.png"));
+  ASSERT_TRUE(app.Screenshot((TestFolders::OutputDir() + "/render_quads.png")));
   SDL_Surface* s = app.Capture();
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->w, 1080);
@@ -197,7 +198,7 @@ TEST_F(RenderTest, OverlaysDrawOverTheWholeSceneInTheirOrderInScreenshots) {
     ctx.DrawLocalQuad(nullptr, {700, 900, 100, 100}, 0, 0, 1, 1, Color::FromRGB(0xFFFF00));
   }, 5);
   app.AddOverlay("console", [&](Renderer& r) { r.DrawTree(console.Root()); });
-  const std::string path = std::string(EXAMYEAR_TEST_OUTPUT_DIR) + "/overlay_on_top.png";
+  const std::string path = TestFolders::OutputDir() + "/overlay_on_top.png";
   ASSERT_TRUE(app.Screenshot(path));
   SDL_Surface* shot = IMG_Load(path.c_str());
   ASSERT_NE(shot, nullptr);
@@ -332,7 +333,7 @@ TEST(FontNames, NameTablesAgreeWithTheLoadedFacesAndDamageIsContained) {
   TTF_Quit();
 
   // Cut copies of the collection and a file that is no font at all.
-  std::string dir = EXAMYEAR_TEST_OUTPUT_DIR;
+  std::string dir = TestFolders::OutputDir();
   std::ifstream in(face->path, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), std::streamsize(head.size()));

@@ -55,11 +55,18 @@ TEST(WidgetsText, WrapsByTheRules) {
       // CJK breaks between any two characters.
       {"高考倒计时一百天", 60, {"高考倒", "计时一", "百天"}},
       // Closing punctuation never starts a line: the character before moves down.
-      {"高考倒，计时", 60, {"高考", "倒，计", "时"}},
+      // (and a last line of one character takes the last piece above)
+      {"高考倒，计时", 60, {"高考", "倒，", "计时"}},
       // Opening punctuation never ends a line.
       {"高考《数学》", 60, {"高考", "《数", "学》"}},
       // Mixed: a Latin word stays whole next to CJK.
-      {"学习abc很好", 60, {"学习", "abc很", "好"}},
+      {"学习abc很好", 60, {"学习", "abc", "很好"}},
+      {"学习abcd好", 50, {"学习", "abcd", "好"}},  // "abcd好" does not fit: the single one stays
+      // A number stays whole with its unit.
+      {"本次考试得到+8分", 140, {"本次考试得到", "+8分"}},
+      {"高考还有１００天", 100, {"高考还有", "１００天"}},
+      // Brackets of every width stay with their contents.
+      {"看〖重点〗内容", 40, {"看", "〖重", "点〗", "内容"}},
       // Explicit line breaks, empty lines kept.
       {"ab\n\ncd", 100, {"ab", "", "cd"}},
       // One character wider than the line still takes a line of its own.
@@ -67,6 +74,56 @@ TEST(WidgetsText, WrapsByTheRules) {
       {"", 100, {""}},
   };
   for (const auto& c : cases) EXPECT_EQ(Wrap(c.text, c.width), c.expected) << c.text;
+}
+
+// Texts of the shipped content that broke badly, at the widths they broke at.
+TEST(WidgetsText, ShippedTextsBreakWell) {
+  struct Case {
+    const char* text;
+    float width;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"第二次模拟考试，难度最接近高考。", 280, {"第二次模拟考试，难度最接近", "高考。"}},
+      {"最后一次模拟考试，稳住心态就好。", 280, {"最后一次模拟考试，稳住心态", "就好。"}},
+      {"老师说：“高三不是一个人的战斗。”", 280, {"老师说：“高三不是一个人的", "战斗。”"}},
+      {"语文+8分", 70, {"语文", "+8分"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Wrap(c.text, c.width), c.expected) << c.text;
+}
+
+// The rules hold for every width: no line starts with closing punctuation or
+// ends with opening punctuation, and no number is split from its unit.
+TEST(WidgetsText, BreakRulesHoldAtEveryWidth) {
+  const char* texts[] = {
+      "给老师送上一张贺卡。老师说：“高三不是一个人的战斗。”",
+      "第二次模拟考试，难度最接近高考。",
+      "《数学》「练习」（第3章）得到+12分，用时45分钟！",
+      "学习English很好，score 100分。",
+  };
+  auto first = [](std::string_view s) {
+    size_t i = 0;
+    return s.empty() ? char32_t(0) : DecodeUtf8(s, i);
+  };
+  auto last = [](std::string_view s) {
+    char32_t c = 0;
+    for (size_t i = 0; i < s.size();) c = DecodeUtf8(s, i);
+    return c;
+  };
+  for (const char* t : texts)
+    for (float width = 100; width <= 400; width += 10) {  // above the widest unbreakable piece
+      Lines lines = Wrap(t, width);
+      for (size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) {
+          EXPECT_FALSE(IsNoLineStart(first(lines[k]))) << t << " @" << width << " line " << k;
+        }
+        if (k + 1 < lines.size()) {
+          EXPECT_FALSE(IsNoLineEnd(last(lines[k]))) << t << " @" << width << " line " << k;
+          char32_t a = last(lines[k]), b = first(lines[k + 1]);
+          EXPECT_FALSE(a >= '0' && a <= '9' && ((b >= '0' && b <= '9') || IsCjk(b))) << t << " @" << width;
+        }
+      }
+    }
 }
 
 TEST(WidgetsText, NoWrapKeepsParagraphsAndMeasuresWithoutTrailingSpaces) {

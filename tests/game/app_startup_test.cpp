@@ -9,12 +9,15 @@
 
 #include <unistd.h>
 
+#include "engine/app/App.h"
+#include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/Boot.h"
 #include "examyear/run/GameData.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/util/Singleton.h"
+#include "support/TestFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +33,7 @@ struct StartupEnv {
     setenv("EXAMYEAR_DATA_DIR", dataDir.c_str(), 1);
   }
   ~StartupEnv() {
-    unsetenv("EXAMYEAR_DATA_DIR");
+    TestFolders::RestoreDataDir();
     unsetenv("EXAMYEAR_RESOURCES");
     fs::remove_all(dataDir);
     fs::remove_all(resDir);
@@ -120,6 +123,25 @@ TEST(AppStartup, BrokenTableStopsStartupNamingIt) {
   EXPECT_NE(root->StartupError().find("record \"Tnode_0001\", field \"mode\""), std::string::npos);
   EXPECT_FALSE(audio);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "start-up stopped"));
+}
+
+// The program's one start-up says once why it stopped.
+TEST(AppStartup, AFailedBootIsLoggedOnce) {
+  StartupEnv env;
+  env.CopyTables();
+  std::ofstream(env.resDir / "GameData" / "data_res.json") << R"({"Res_0001": {"count": 2,}})";
+  const std::vector<fs::path> roots = engine::Assets::Roots();  // the app takes the copy's root
+  {
+    engine::App app;
+    engine::AppConfig config;
+    config.headless = true;
+    ASSERT_TRUE(app.Init(config));
+    engine::Log::Capture log;
+    EXPECT_EQ(BootGame(app, [] {}), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "start-up stopped at data: table data_res"));
+  }
+  engine::Assets::SetRoots(roots);
 }
 
 TEST(AppStartup, TablesLoadInRegistrationOrder) {

@@ -1,5 +1,6 @@
 // The content check on the shipped tables and on broken copies of them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,7 @@ namespace {
 class BrokenCopy {
  public:
   BrokenCopy() {
-    m_root = fs::temp_directory_path() / ("examyear_content_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+    m_root = fs::temp_directory_path() / ("examyear_content_" + std::to_string(::getpid()) + "_" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_root);
     fs::create_directories(m_root / "GameData");
@@ -77,6 +78,55 @@ TEST(DataContent, BrokenFieldsAreNamed) {
     std::function<std::string(BrokenCopy&)> breakIt;  // returns the expected "table|id|field"
   };
   std::vector<Case> cases = {
+      // Counts and values beyond what a run can hold and play (a count of
+      // 2147483647 made the pile allocate without bound).
+      {"resource count at the 32-bit limit",
+       [](BrokenCopy& c) {
+         c.Edit("data_res", [](ordered_json& j) { j["Res_0002"]["count"] = 2147483647; });
+         return std::string("data_res|Res_0002|count");
+       }},
+      {"negative resource count",
+       [](BrokenCopy& c) {
+         c.Edit("data_res", [](ordered_json& j) { j["Res_0003"]["count"] = -1; });
+         return std::string("data_res|Res_0003|count");
+       }},
+      {"mode deals 2147483647 cards",
+       [](BrokenCopy& c) {
+         c.Edit("data_mode", [](ordered_json& j) { j["normal"]["cardCount"] = 2147483647; });
+         return std::string("data_mode|normal|cardCount");
+       }},
+      {"task award beyond the score",
+       [](BrokenCopy& c) {
+         std::string id;
+         c.Edit("data_task", [&](ordered_json& j) {
+           id = j.begin().key();
+           j[id]["award_score"] = 2000000000;
+         });
+         return "data_task|" + id + "|award_score";
+       }},
+      {"task time negative",
+       [](BrokenCopy& c) {
+         std::string id;
+         c.Edit("data_task", [&](ordered_json& j) {
+           id = j.begin().key();
+           j[id]["cond_time"] = -5;
+         });
+         return "data_task|" + id + "|cond_time";
+       }},
+      {"effect value huge",
+       [](BrokenCopy& c) {
+         c.Edit("data_effect", [](ordered_json& j) { j["Effect_0001"]["value_y"] = 2147483647; });
+         return std::string("data_effect|Effect_0001|value_y");
+       }},
+      {"buff value at the negative limit",
+       [](BrokenCopy& c) {
+         std::string id;
+         c.Edit("data_buff", [&](ordered_json& j) {
+           id = j.begin().key();
+           j[id]["value_x"] = -2147483647 - 1;
+         });
+         return "data_buff|" + id + "|value_x";
+       }},
       {"gap in resource ids",
        [](BrokenCopy& c) {
          c.Edit("data_res", [](ordered_json& j) { j.erase("Res_0004"); });
@@ -349,7 +399,25 @@ TEST(DataContent, UnloadableTablesAreNamedAndTheCommandFails) {
     EXPECT_EQ(RunContentCheckCommand(), 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(tc.table), std::string::npos) << err;
+    EXPECT_NE(err.find("(1 problem):"), std::string::npos) << err;
+    const std::string twice = "table " + std::string(tc.table) + ": table " + tc.table;
+    EXPECT_EQ(err.find(twice), std::string::npos) << err;
   }
+}
+
+// A table folder that may not be searched is one issue naming it, not a
+// missing table each.
+TEST(DataContent, AnUnsearchableTableFolderIsOneIssue) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root searches every folder";
+  BrokenCopy copy;
+  fs::path folder = copy.File("data_res").parent_path();
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::remove);
+  ContentCheck::Report report = ContentCheck::LoadAndCheck();
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_EQ(report.issues.size(), 1u) << report.ToText();
+  EXPECT_EQ(report.issues[0].table, "GameData");
+  EXPECT_NE(report.issues[0].message.find(folder.string()), std::string::npos) << report.ToText();
+  EXPECT_NE(report.issues[0].message.find("cannot be searched"), std::string::npos) << report.ToText();
 }
 
 TEST(DataContent, TheExamsScoreDistributionIsChecked) {

@@ -2,11 +2,13 @@
 // writes that never tear the old file. Also the MD5 helpers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include "examyear/data/EncryptionManager.h"
 #include "examyear/data/SaveRecords.h"
 #include "examyear/data/Savefile.h"
+#include "support/TestFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +29,15 @@ class DataDir {
  public:
   DataDir() {
     m_dir = fs::temp_directory_path() /
-            (std::string("examyear_save_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            (std::string("examyear_save_") + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     setenv("EXAMYEAR_DATA_DIR", m_dir.c_str(), 1);
     EXPECT_TRUE(DataManager::CheckSavefileDir());
   }
   ~DataDir() {
-    unsetenv("EXAMYEAR_DATA_DIR");
+    TestFolders::RestoreDataDir();
     fs::remove_all(m_dir);
   }
   fs::path SaveFolder() const { return m_dir / "Savefile"; }
@@ -112,6 +116,7 @@ TEST(DataSave, UnparsableFileIsKeptAsideNotOverwritten) {
     save.Load();
     const std::string shown = text.substr(0, 40);
     EXPECT_EQ(save.Data.record_score, 0) << shown;
+    EXPECT_FALSE(log.Contains("is Loaded")) << shown;  // said only of a file that parsed
     fs::path aside = dir.SaveFolder() / "save_status.json.broken";
     ASSERT_TRUE(fs::exists(aside)) << shown;
     std::ifstream in(aside, std::ios::binary);
@@ -127,6 +132,92 @@ TEST(DataSave, UnparsableFileIsKeptAsideNotOverwritten) {
     again.Load();
     EXPECT_TRUE(fs::exists(dir.SaveFolder() / "save_status.json.broken-2"));
   }
+}
+
+// What is at the save path but is no regular file of a sane size is never
+// read: a device would be read for ever, a FIFO would block the open.
+TEST(DataSave, HostileFilesAtTheSavePathAreKeptAsideUnread) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "is not a regular file"},
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "is not a regular file"},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "is not a regular file"},
+      {"a file above the cap",
+       [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << "{\"record_name\": \"" << std::string(DataManager::kMaxSaveBytes, 'x')
+                                            << "\"}";
+       },
+       "is larger than"},
+  };
+  for (const Case& c : cases) {
+    DataDir dir;
+    c.make(dir.File());
+    engine::Log::Capture log;
+    Savefile<Save_Status> save("save_status");
+    save.Load();
+    EXPECT_TRUE(save.Data.record_name.empty()) << c.what;
+    fs::path aside = dir.SaveFolder() / "save_status.json.broken";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << c.what;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.words)) << c.what;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is kept as " + aside.string())) << c.what;
+    EXPECT_TRUE(nlohmann::json::accept(dir.Text())) << c.what;  // defaults written as a plain file
+  }
+  // At the cap itself the file is read.
+  DataDir dir;
+  std::string name(DataManager::kMaxSaveBytes - 20, 'n');
+  dir.Write("{\"record_name\": \"" + name + "\"}");
+  ASSERT_LE(fs::file_size(dir.File()), DataManager::kMaxSaveBytes);
+  Savefile<Save_Status> save("save_status");
+  save.Load();
+  EXPECT_EQ(save.Data.record_name.size(), name.size());
+}
+
+// Read as given, but never silently: a key given twice takes its last
+// value; negative counts are named.
+TEST(DataSave, RepeatedKeysAndNegativeCountsAreWarned) {
+  DataDir dir;
+  dir.Write("{\"record_score\": 5, \"record_score\": 9, \"record_time\": -3, \"version\": -1, \"extra\": 1, \"extra\": 2}");
+  engine::Log::Capture log;
+  Savefile<Save_Status> save("save_status");
+  save.Load();
+  EXPECT_EQ(save.Data.record_score, 9);
+  EXPECT_EQ(save.Data.record_time, -3);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "gives a key more than once (\"record_score\")"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "negative record_time (-3)"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "negative version (-1)"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "negative record_score"));
+  EXPECT_FALSE(fs::exists(dir.SaveFolder() / "save_status.json.broken"));
+
+  dir.Write("{\"record_score\": -40}");
+  engine::Log::Capture again;
+  save.Load();
+  EXPECT_EQ(save.Data.record_score, -40);
+  EXPECT_TRUE(again.Contains(engine::LogLevel::Warning, "negative record_score (-40)"));
+  EXPECT_FALSE(again.Contains(engine::LogLevel::Warning, "more than once"));
+}
+
+// The temporary files that killed writes leave are swept at load.
+TEST(DataSave, LoadSweepsTemporariesOfKilledWrites) {
+  DataDir dir;
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  for (int n = 0; n < 3; ++n)
+    std::ofstream(dir.SaveFolder() / ("save_status.json.tmp." + std::to_string(gone) + "." + std::to_string(n))) << "{";
+  dir.Write("{\"record_score\": 12}");
+  engine::Log::Capture log;
+  Savefile<Save_Status> save("save_status");
+  save.Load();
+  EXPECT_EQ(save.Data.record_score, 12);
+  for (auto& e : fs::directory_iterator(dir.SaveFolder()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "removed 3 temporary files"));
 }
 
 TEST(DataSave, WriteReplacesTheFileWholeNeverInPlace) {

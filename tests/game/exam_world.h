@@ -25,6 +25,7 @@
 #include "examyear/shell/Project.h"
 #include "examyear/shell/WindowDirector.h"
 #include "examyear/shell/Window_Inform.h"
+#include "support/TestFolders.h"
 
 class ExamWorld : public ::testing::Test {
  protected:
@@ -55,7 +56,7 @@ class ExamWorld : public ::testing::Test {
   }
   void TearDown() override {
     AdDirector::SetProviderFactory(nullptr);
-    unsetenv("EXAMYEAR_DATA_DIR");
+    TestFolders::RestoreDataDir();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }

@@ -161,8 +161,17 @@ TEST(RunCards, AddResCountsAgainstTheRunningTask) {
 
   GameMethod::AddScore(w.Status(), -15, true);
   EXPECT_EQ(w.Status().attachedScore, -15);
-  GameMethod::AddScore(w.Status(), INT32_MAX, false);  // wraps like a 32-bit integer, no undefined overflow
+  GameMethod::AddScore(w.Status(), INT32_MAX, false);  // 32-bit, no undefined overflow
   EXPECT_EQ(w.Status().attachedScore, INT32_MAX - 15);
+  GameMethod::AddScore(w.Status(), INT32_MAX, false);  // saturates at the limit, never wraps
+  EXPECT_EQ(w.Status().attachedScore, INT32_MAX);
+  EXPECT_EQ(w.Status().calScore, 750);
+  GameMethod::AddRes(w.Status(), "Res_0002", INT32_MAX, false);
+  GameMethod::AddRes(w.Status(), "Res_0002", INT32_MAX, false);
+  EXPECT_EQ(w.Status().currentReses.at("Res_0002"), INT32_MAX);
+  GameMethod::AddRes(w.Status(), "Res_0002", INT32_MIN, false);
+  GameMethod::AddRes(w.Status(), "Res_0002", INT32_MIN, false);
+  EXPECT_EQ(w.Status().currentReses.at("Res_0002"), INT32_MIN);
 }
 
 TEST(RunCards, TaskOperations) {

@@ -106,6 +106,8 @@ TEST(RunEffect, ScoreAndItemCommands) {
   w.rules.ProcessRule("item", "eraser", "", "", 0, 2, 0);
   w.rules.ProcessRule("item", "eraser", "", "", 0, -3, 0);
   EXPECT_EQ(w.Status().items.at("eraser"), -1);
+  for (int i = 0; i < 2; ++i) w.rules.ProcessRule("item", "eraser", "", "", 0, INT32_MIN, 0);
+  EXPECT_EQ(w.Status().items.at("eraser"), INT32_MIN);  // saturates, never wraps
   w.rules.ProcessRule("E_point");
   EXPECT_EQ(w.Status().attachedScore, 12);
 }

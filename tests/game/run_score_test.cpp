@@ -2,12 +2,15 @@
 // taking sets off a copy one by one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "examyear/run/BuffScore.h"
 #include "examyear/run/EffectRuleCommander.h"
 #include "examyear/run/GameMethod.h"
+#include "examyear/run/IntMath.h"
 #include "run_world.h"
 
 namespace {
@@ -152,4 +155,79 @@ TEST(RunScore, OnePassCombineEqualsTakingSetsOffACopy) {
         << b.res_a << " " << b.res_b << " " << b.res_c << " counts " << s.currentReses.at(ids[0]) << ","
         << s.currentReses.at(ids[1]) << "," << s.currentReses.at(ids[2]);
   }
+}
+
+// Signed overflow is undefined: terms and sums at the 32-bit limits saturate
+// (clean under UBSan), and the total is taken in 64 bits before the clamp.
+TEST(RunScore, TermsAndSumsSaturateAtTheLimits) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  GameStatus s = Held({{"Res_0001", kMax}, {"Res_0002", kMin}, {"Res_0003", 2}});
+  struct Case {
+    Data_Buff buff;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {Buff("Point1", "Res_0001", "", "", 2), kMax},
+      {Buff("Point1", "Res_0001", "", "", -2), kMin},
+      {Buff("Point3", "Res_0001", "Res_0001", "", 1, 1), kMax},
+      {Buff("Point2", "Res_0001", "Res_0002", "Res_0003", 1, 1, 5), 9},  // max + min + 10, not clamped midway
+      {Buff("Point1", "Res_0002", "", "", -1), kMax},
+      {Buff("Combine2", "Res_0001", "Res_0003", "", kMax), kMax},
+      {Buff("MoreThan", "Res_0001", "Res_0001", "", 0, 3), kMax},
+      {Buff("Minus", "Res_0002", "", "", 1, 2), kMin},
+      {Buff("OneMinus", "Res_0002", "", "", 1, 2), kMax},
+      {Buff("OneMinus", "Res_0001", "", "", kMin, 1), kMin},
+  };
+  for (auto& c : cases) {
+    RulesWorld w;
+    auto& table = w.Table<Data_Buff>("{}");
+    table.Dict.insert("b", c.buff);
+    EXPECT_EQ(BuffScore::GetProcessingResult(s, table, "b"), c.expected) << c.buff.rule << " " << c.buff.value_x;
+  }
+
+  RulesWorld w;
+  auto& buffs = w.Table<Data_Buff>("{}");
+  buffs.Dict.insert("up", Buff("Point1", "Res_0001", "", "", 1));    // kMax
+  buffs.Dict.insert("down", Buff("Point1", "Res_0002", "", "", 1));  // kMin
+  struct Total {
+    int32_t attached;
+    std::vector<std::string> list;
+    int32_t score;
+    bool overMax;
+  };
+  const Total totals[] = {
+      {kMax, {"up"}, 750, true},
+      {kMin, {"down", "down"}, 0, false},
+      {kMax, {"up", "down"}, 750, true},  // 2^31 - 2 in 64 bits; a clamped running sum would give 0
+      {kMin, {"up", "up", "down", "down"}, 0, false},
+      {kMin, {"up"}, 0, false},
+  };
+  for (auto& t : totals) {
+    GameStatus held = s;
+    held.attachedScore = t.attached;
+    held.buffList = t.list;
+    BuffScore::Result r = BuffScore::CalScore(held, buffs);
+    EXPECT_EQ(r.score, t.score) << t.attached << " + " << t.list.size() << " terms";
+    EXPECT_EQ(r.overMax, t.overMax) << t.attached << " + " << t.list.size() << " terms";
+  }
+}
+
+TEST(RunScore, FloatsAreClampedBeforeTheyBecomeIntegers) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(IntMath::FromFloat(std::nanf("")), 0);
+  EXPECT_EQ(IntMath::FromFloat(std::nanf(""), 7), 7);
+  EXPECT_EQ(IntMath::FromFloat(inf), kMax);
+  EXPECT_EQ(IntMath::FromFloat(-inf), kMin);
+  EXPECT_EQ(IntMath::FromFloat(2147483648.0f), kMax);  // the float nearest INT32_MAX is 2^31
+  EXPECT_EQ(IntMath::FromFloat(-2147483648.0f), kMin);
+  EXPECT_EQ(IntMath::FromFloat(2147483520.0f), 2147483520);
+  EXPECT_EQ(IntMath::FromFloat(1e30), kMax);
+  EXPECT_EQ(IntMath::FromFloat(2147483646.5), 2147483646);
+  EXPECT_EQ(IntMath::FromFloat(-3.9f), -3);
+  EXPECT_EQ(IntMath::Sub(kMin, 1), kMin);
+  EXPECT_EQ(IntMath::Mul(kMin, -1), kMax);
+  EXPECT_EQ(IntMath::Add(kMax, kMin), -1);
 }

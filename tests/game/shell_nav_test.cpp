@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "examyear/shell/BackKey.h"
 #include "shell_nav_world.h"
 
 namespace shell_test {
@@ -393,6 +394,41 @@ TEST_F(ShellNav, ACallDuringAGotoKeepsBothScreens) {
   Wait(0.4f);
   EXPECT_EQ(Nav()->Current.Get(), title);
   EXPECT_TRUE(title->GetView()->ActiveSelf());
+}
+
+// Esc: one step per press. The top window closes first, then the next; then
+// the screen's way back; a press during the move, or where there is nothing
+// to go back to, changes nothing.
+TEST_F(ShellNav, EscClosesTheTopWindowElseTakesTheScreensWayBack) {
+  BackKey::Install();
+  auto* title = Nav()->Goto<Mission_TestTitle>();
+  Wait(0.4f);
+  auto* game = Nav()->Call<Mission_TestGame>();
+  game->wayBack = true;
+  Wait(0.4f);
+  Window_TestA* a = WindowDirector::s()->Open<Window_TestA>();
+  Window_TestB* b = WindowDirector::s()->Open<Window_TestB>();
+  Wait(0.5f);
+  const auto esc = [] { engine::Input::InjectKeyDown(SDLK_ESCAPE); };
+
+  esc();
+  EXPECT_FALSE(b->windowState);
+  EXPECT_TRUE(a->windowState);
+  EXPECT_EQ(Keys().size(), 2u);
+  esc();
+  EXPECT_FALSE(a->windowState);
+  EXPECT_EQ(Keys().size(), 2u);
+  esc();  // no window: the screen's way back
+  EXPECT_EQ(Keys(), std::vector<std::string>{"Mission_TestTitle"});
+  esc();  // during the move: nothing more
+  EXPECT_EQ(Keys(), std::vector<std::string>{"Mission_TestTitle"});
+  Wait(0.4f);
+  EXPECT_EQ(Nav()->Current.Get(), title);
+  esc();  // the title has no way back
+  Wait(0.4f);
+  EXPECT_EQ(Nav()->Current.Get(), title);
+  EXPECT_EQ(Keys(), std::vector<std::string>{"Mission_TestTitle"});
+  EXPECT_EQ(title->opens, 2);
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ class CountingScreen : public MissionBase {
   void Close() override { ++closes; }
   void Refresh() override { ++refreshes; }
   void OnWindowClose() override { ++windowCloses; }
+  // Whether Esc goes back from this screen.
+  bool wayBack = false;
+  bool TakeWayBack() override {
+    if (wayBack) OperationReturn();
+    return wayBack;
+  }
 };
 
 #define SHELL_TEST_SCREEN(NAME)                          \

@@ -26,6 +26,8 @@
 #include "examyear/shell/OverlayDirector.h"
 #include "examyear/shell/Overlay_Message.h"
 #include "examyear/shell/Overlay_TopMid.h"
+#include "engine/input/Input.h"
+#include "examyear/shell/BackKey.h"
 #include "examyear/shell/Window_Ensure.h"
 #include "examyear/shell/Window_Inform.h"
 #include "examyear/shell/Window_Message.h"
@@ -33,6 +35,7 @@
 #include "examyear/shell/Window_Setting.h"
 #include "examyear/shell/WindowDirector.h"
 #include "shell_windows_world.h"
+#include "support/TestFolders.h"
 
 using engine::Vec2;
 using engine::View;
@@ -94,6 +97,20 @@ TEST(ShellWindowsInform, OkShrinksIntoTheBarWhichWaitsThreeSecondsAndSlidesAway)
   EXPECT_NEAR(body->Rect().anchoredPosition.y, 70, 0.01f);
   EXPECT_FALSE(inform->GetView()->ActiveSelf());
   EXPECT_EQ(called, 1);
+}
+
+// Esc on the notice is its OK button: it shrinks into the bar, callback called.
+TEST(ShellWindowsInform, EscIsTheOkButton) {
+  ShellWindowsWorld w;
+  BackKey::Install();
+  int called = 0;
+  Window_Inform* inform = OpenNotice(w, "高三开学");
+  inform->SetCallback([&] { ++called; });
+  engine::Input::InjectKeyDown(SDLK_ESCAPE);
+  EXPECT_EQ(called, 1);
+  EXPECT_FALSE(inform->windowState);
+  w.h.Advance(0.55f);
+  ExpectBar(w.Find(kBody));
 }
 
 TEST(ShellWindowsInform, TapOnTheBarHidesItDuringThePauseButNotDuringTheShrink) {
@@ -235,7 +252,7 @@ TEST(ShellWindowsSetting, RecordsOpensTheRecordWindowByName) {
     EXPECT_TRUE(record->windowState);
     EXPECT_EQ(WindowDirector::s()->Current.Get(), record);
   }
-  unsetenv("EXAMYEAR_DATA_DIR");
+  TestFolders::RestoreDataDir();
   std::filesystem::remove_all(dir);
 }
 

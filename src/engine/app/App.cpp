@@ -41,6 +41,8 @@ AppConfig AppConfig::FromArgs(int argc, char** argv) {
     std::string_view a = argv[i];
     if (a == "--headless") {
       c.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      c.help = true;
     } else if (a == "--exit-after-first-frame") {
       c.exitAfterFirstFrame = true;
     } else if (a == "--frames" || a == "--screenshot") {
@@ -103,8 +105,17 @@ bool App::Init(const AppConfig& config) {
     m_surface = t.surface;
     sdl = t.renderer;
   } else {
-    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                config.windowWidth, config.windowHeight, SDL_WINDOW_RESIZABLE);
+    // A window taller or wider than the display's usable area shrinks to
+    // fit it, keeping its shape.
+    int ww = config.windowWidth, wh = config.windowHeight;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 && ww > 0 && wh > 0) {
+      const double k = std::min({1.0, 0.95 * usable.w / ww, 0.95 * usable.h / wh});
+      ww = std::max(1, int(ww * k));
+      wh = std::max(1, int(wh * k));
+    }
+    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
       Log::Error(std::string("[App.Init] window: ") + SDL_GetError());
     } else {
@@ -121,6 +132,7 @@ bool App::Init(const AppConfig& config) {
   UIScaler& sc = UIScaler::Main();
   sc.SetDesignSize(config.designSize);
   sc.SetMatch(config.match);
+  sc.SetFit(config.fit);
   m_scene = std::make_unique<Scene>(config.designSize);
   SyncScreenSize();
   m_manual = std::make_unique<ManualClock>();
@@ -136,6 +148,7 @@ bool App::Init(const AppConfig& config) {
 
 void App::Shutdown() {
   if (!m_initialised) return;
+  Log::Flush();
   // The tree first (its hooks may still use everything else), then what
   // holds textures and fonts, then the renderer and SDL.
   m_scene.reset();
@@ -149,6 +162,9 @@ void App::Shutdown() {
   Texture::StopBackgroundWork();
   Fonts::Clear();
   Assets::ClearCache();
+  if (m_headlessTarget) SDL_DestroyTexture(m_headlessTarget);
+  m_headlessTarget = nullptr;
+  m_backdrop = nullptr;
   m_renderer.reset();
   if (m_surface) SDL_FreeSurface(m_surface);
   m_surface = nullptr;
@@ -197,13 +213,36 @@ void App::SyncScreenSize() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m_renderer->Sdl(), &w, &h) != 0) return;
   UIScaler& sc = UIScaler::Main();
+  const float before = sc.PixelsPerUnit();
   sc.SetScreenSize(w, h);
   m_scene->SetCanvasSize(sc.CanvasSize());
+  if (sc.PixelsPerUnit() != before) Assets::RasteriseAgain();
+}
+
+void App::ResizeHeadless(int width, int height) {
+  if (width <= 0 || height <= 0 || !m_surface) return;
+  SDL_Renderer* sdl = m_renderer->Sdl();
+  SDL_SetRenderTarget(sdl, nullptr);
+  if (m_headlessTarget) SDL_DestroyTexture(m_headlessTarget);
+  m_headlessTarget = nullptr;
+  if (width == m_surface->w && height == m_surface->h) return;
+  m_headlessTarget = SDL_CreateTexture(sdl, m_surface->format->format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!m_headlessTarget || SDL_SetRenderTarget(sdl, m_headlessTarget) != 0) {
+    std::string why = "[App.Resize] no headless screen of ";
+    why += std::to_string(width) + " x " + std::to_string(height) + ": " + SDL_GetError();
+    Log::Error(why);
+    if (m_headlessTarget) SDL_DestroyTexture(m_headlessTarget);
+    m_headlessTarget = nullptr;
+  }
 }
 
 void App::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) m_quit = true;
-  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+  if (e.type == SDL_WINDOWEVENT &&
+      (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+    if (m_headless && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ResizeHeadless(e.window.data1, e.window.data2);
+    SyncScreenSize();
+  }
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_EXPOSED:
@@ -211,6 +250,7 @@ void App::HandleEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         m_redraw = true;
         break;
       default:
@@ -259,7 +299,9 @@ void App::RequestFrame() {
 double App::IdleTime() const {
   if (!m_initialised || m_quit || m_frameRequested || m_redraw) return 0;
   constexpr double kNever = std::numeric_limits<double>::infinity();
-  if (Time::Paused()) return kNever;
+  // Pictures being drawn again after a resize are looked for as conditions are.
+  const bool rasterising = Assets::Rasterising() > 0;
+  if (Time::Paused()) return rasterising ? kConditionPoll : kNever;
   if (Tweens::Moving()) return 0;
   const double due = Deferred::NextDue();
   if (due <= 0) return 0;
@@ -268,7 +310,7 @@ double App::IdleTime() const {
   // A condition waits on something outside the frame (a window closing, an
   // ad loading): what changes it by a tap, a tween or a wait runs frames
   // anyway; on its own it is asked ten times a second at rest.
-  return Deferred::Polling() ? std::min(idle, kConditionPoll) : idle;
+  return Deferred::Polling() || rasterising ? std::min(idle, kConditionPoll) : idle;
 }
 
 void App::Update(float dt) {
@@ -290,10 +332,14 @@ void App::Update(float dt) {
   }
   m_scene->LateUpdate();
   Scene::FlushDestroyed();
+  // Pictures drawn again after a resize take their place once ready.
+  if (const size_t waiting = Assets::Rasterising())
+    if (Assets::SwapRasterised(false) < waiting) m_redraw = true;
 }
 
 void App::Draw() {
   m_renderer->Clear();
+  if (m_backdrop) m_backdrop(*m_renderer);
   m_renderer->DrawTree(m_scene->Root());
   if (m_overlays.empty()) return;
   // The pass is fixed when it starts, but an overlay may add, replace or
@@ -356,6 +402,7 @@ void App::Rest(RealClock& clock, uint64_t frameStart) {
 
 SDL_Surface* App::Capture() {
   if (!m_initialised) return nullptr;
+  Assets::SwapRasterised(true);
   Draw();
   return m_renderer->ReadPixels();
 }

@@ -12,13 +12,25 @@
 //   5. Tweens::Update(Time::DeltaTime()), skipped while paused;
 //   6. frame services, in the order they were added (net, audio, ...);
 //   7. Scene::LateUpdate();
-//   8. Scene::FlushDestroyed();
+//   8. Scene::FlushDestroyed(), then the pictures rasterised again since a
+//      resize that are ready take their place (Assets::SwapRasterised);
 //   9. when drawing: clear, draw the tree, draw the overlays, present.
 // Run() draws only frames whose picture changed (StepIfChanged) and, between
 // frames, sleeps until the next event or the next thing due (IdleTime).
 // Headless (asked for, or no display): dummy SDL drivers and a software
-// renderer into a surface of the design size. With a display: a resizable
-// portrait window, the accelerated renderer with vsync when there is one.
+// renderer into a surface of the design size; a window-size event (one a
+// test pushes) redirects drawing to a target of the new size, as a resized
+// window would. With a display: a resizable portrait window, shrunk to fit
+// the display's usable area, the accelerated renderer with vsync when there
+// is one.
+//
+// Screen size: the scaler fits the design into the screen (letterbox,
+// UIScaler::SetFit) unless config.fit is off; on every size or display
+// change it is fitted again and, when the scale changed, the pictures are
+// rasterised again at it (Assets::RasteriseAgain: by the background workers,
+// each picture keeping its old raster until its new one is ready; text follows by itself,
+// fonts being per scale). The backdrop fills the screen under the tree each
+// frame: the margins around a fitted design show it.
 // Only one App lives at a time (App::Current()).
 #include <functional>
 #include <memory>
@@ -30,6 +42,7 @@
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -45,15 +58,18 @@ struct AppConfig {
   int windowHeight = 960;
   Vec2 designSize{1080, 1920};
   float match = 0.5f;          // the UI scaler's authored match factor
+  bool fit = true;             // keep the design whole, centred (UIScaler::SetFit)
   bool manualClock = false;    // Run() takes time from ManualClock()
   std::string screenshotPath;  // saved after the last frame Run() draws
   int frameLimit = 0;          // Run() stops after this many frames (0 = none)
   bool exitAfterFirstFrame = false;
+  bool help = false;           // --help (or -h): the program prints its usage and exits
+
   std::string title = "Exam Year";
   // Why FromArgs refused an argument ("" when all were understood).
   std::string error;
 
-  // --headless, --frames N, --screenshot PATH, --exit-after-first-frame.
+  // --headless, --frames N, --screenshot PATH, --exit-after-first-frame, --help.
   static AppConfig FromArgs(int argc, char** argv);
 };
 
@@ -94,6 +110,9 @@ class App {
   // the pass runs is drawn from the next frame; one removed is not drawn.
   void AddOverlay(std::string name, std::function<void(Renderer&)> draw, int order = 0);
   void RemoveOverlay(const std::string& name);
+  // Drawn first every frame, over the whole screen (screen pixels), under
+  // the tree; none by default (the clear colour shows).
+  void SetBackdrop(std::function<void(Renderer&)> draw) { m_backdrop = std::move(draw); }
 
   void Step(float dt, bool draw);
   // One frame whose drawing is recorded first and presented only when it
@@ -126,6 +145,7 @@ class App {
   void Shutdown();
   void HandleEvent(const SDL_Event& e);
   void SyncScreenSize();
+  void ResizeHeadless(int width, int height);
   void Draw();
   void Update(float dt);
   void Rest(RealClock& clock, uint64_t frameStart);
@@ -139,6 +159,8 @@ class App {
   uint64_t m_framesDrawn = 0;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;
+  SDL_Texture* m_headlessTarget = nullptr;  // a resized headless screen
+  std::function<void(Renderer&)> m_backdrop;
   std::unique_ptr<Renderer> m_renderer;
   std::unique_ptr<Scene> m_scene;
   std::unique_ptr<ManualClock> m_manual;

@@ -32,6 +32,14 @@ struct Store {
     float ppu = 1;
   };
   std::unordered_map<std::string, Picture> pictures;
+  // Pictures drawn again at a new scale whose new pixels are being made.
+  struct Swap {
+    TexturePtr held, fresh;
+  };
+  std::vector<Swap> rasterising;
+  // Pictures shown larger than their native size: drawn at this many times
+  // the scale (see WantPixels).
+  std::unordered_map<std::string, float> boost;
   std::set<std::string, std::less<>> reported;  // paths already warned about
   std::map<std::string, std::unique_ptr<engine::SpriteSet>, std::less<>> spriteSets;
   std::map<std::string, Assets::LayoutFn, std::less<>> layouts;
@@ -252,6 +260,12 @@ TexturePtr Assets::Texture(std::string_view path) {
     if (!pic.texture || pic.ppu == ppu || pic.ppu == 0) return pic.texture;
   }
   std::optional<fs::path> file = Resolve(path, {".svg", ".png"});
+  // The cache goes by the scale; the raster by the size the picture is shown at.
+  const float cachePpu = ppu;
+  const float rasterPpu = [&] {
+    auto b = s.boost.find(key);
+    return b == s.boost.end() ? ppu : ppu * b->second;
+  }();
   if (!file) {
     WarnOnce(path, "[Assets.Texture] no picture at \"" + key + "\"");
     s.pictures[key] = {nullptr, ppu};
@@ -276,12 +290,23 @@ TexturePtr Assets::Texture(std::string_view path) {
   TexturePtr t;
   if (file->extension() == ".svg") {
     if (std::optional<std::pair<float, float>> declared = SvgDeclaredSize(where)) {
+      // A picture declared larger than a texture can be is refused before
+      // any pixels are drawn (100000 x 100000 would be a 40 GB raster).
+      const float scale = std::max(ppu, 1.0f);
+      if (!(declared->first * scale <= float(kMaxRasterSide)) || !(declared->second * scale <= float(kMaxRasterSide))) {
+        std::string line = "[Assets.Texture] \"" + where.string() + "\" declares ";
+        line += std::to_string(declared->first) + " x " + std::to_string(declared->second);
+        line += ", larger than the " + std::to_string(kMaxRasterSide) + "-pixel side a picture may have; not shown";
+        WarnOnce(path, line);
+        s.pictures[key] = {nullptr, ppu};
+        return nullptr;
+      }
       const int nativeW = int(std::ceil(declared->first)), nativeH = int(std::ceil(declared->second));
       int w = 0, h = 0;  // native
       std::pair<int, int> px{nativeW, nativeH};
-      if (std::fabs(ppu - 1.0f) >= 1e-4f) {
-        w = ScaledSide(nativeW, ppu);
-        h = ScaledSide(nativeH, ppu);
+      if (std::fabs(rasterPpu - 1.0f) >= 1e-4f) {
+        w = ScaledSide(nativeW, rasterPpu);
+        h = ScaledSide(nativeH, rasterPpu);
         px = SvgPixelSize(*declared, w, h);
       }
       t = std::make_shared<engine::Texture>(px.first, px.second, key,
@@ -291,8 +316,8 @@ TexturePtr Assets::Texture(std::string_view path) {
     } else {
       SDL_Surface* native = RasteriseSvg(where, 0, 0);
       SDL_Surface* surf = native;
-      if (native && std::fabs(ppu - 1.0f) >= 1e-4f) {
-        surf = RasteriseSvg(where, ScaledSide(native->w, ppu), ScaledSide(native->h, ppu));
+      if (native && std::fabs(rasterPpu - 1.0f) >= 1e-4f) {
+        surf = RasteriseSvg(where, ScaledSide(native->w, rasterPpu), ScaledSide(native->h, rasterPpu));
         if (!surf) failed();
       } else if (!native) {
         failed();
@@ -314,8 +339,60 @@ TexturePtr Assets::Texture(std::string_view path) {
   } else {
     failed();
   }
-  s.pictures[key] = {t, file->extension() == ".svg" ? ppu : 0.0f};
+  s.pictures[key] = {t, file->extension() == ".svg" ? cachePpu : 0.0f};
   return t;
+}
+
+size_t Assets::RasteriseAgain() {
+  Store& s = S();
+  const float ppu = UIScaler::Main().PixelsPerUnit();
+  std::vector<std::string> stale;
+  for (const auto& [key, pic] : s.pictures)
+    if (pic.texture && pic.ppu != 0 && pic.ppu != ppu) stale.push_back(key);
+  for (const std::string& key : stale) {
+    TexturePtr held = s.pictures[key].texture;
+    s.pictures.erase(key);
+    TexturePtr fresh = Texture(key);
+    s.pictures[key] = {held, ppu};
+    std::erase_if(s.rasterising, [&](const Store::Swap& w) { return w.held == held; });  // an older scale's
+    if (fresh) s.rasterising.push_back({held, fresh});
+  }
+  SwapRasterised(!engine::Texture::BackgroundWorkRunning());
+  return stale.size();
+}
+
+void Assets::WantPixels(const TexturePtr& texture, float width, float height) {
+  if (!texture || texture->width <= 0 || texture->height <= 0) return;
+  const float k = std::max(width / float(texture->width), height / float(texture->height));
+  if (k <= 1.15f) return;  // near enough: not worth a new raster
+  Store& s = S();
+  auto it = s.pictures.find(texture->key);
+  if (it == s.pictures.end() || it->second.texture != texture || it->second.ppu == 0) return;  // not an SVG of ours
+  float& boost = s.boost.try_emplace(texture->key, 1.0f).first->second;
+  const float wanted = std::min(boost * k, 8.0f);
+  if (wanted <= boost * 1.15f) return;  // at the cap already
+  boost = wanted;
+  const std::string key = texture->key;
+  const float ppu = it->second.ppu;
+  TexturePtr held = texture;
+  s.pictures.erase(it);
+  TexturePtr fresh = Texture(key);
+  s.pictures[key] = {held, ppu};
+  std::erase_if(s.rasterising, [&](const Store::Swap& w) { return w.held == held; });
+  if (fresh) s.rasterising.push_back({held, fresh});
+  SwapRasterised(!engine::Texture::BackgroundWorkRunning());
+}
+
+size_t Assets::Rasterising() { return S().rasterising.size(); }
+
+size_t Assets::SwapRasterised(bool wait) {
+  Store& s = S();
+  std::erase_if(s.rasterising, [wait](Store::Swap& w) {
+    if (!wait && !w.fresh->PixelsMade()) return false;
+    w.held->TakeFrom(*w.fresh);
+    return true;
+  });
+  return s.rasterising.size();
 }
 
 SpritePtr Assets::Sprite(std::string_view path) {
@@ -401,6 +478,8 @@ View* Assets::Instantiate(std::string_view path, View* parent) {
 void Assets::ClearCache() {
   Store& s = S();
   s.pictures.clear();
+  s.rasterising.clear();
+  s.boost.clear();
   s.spriteSets.clear();
   s.reported.clear();
 }

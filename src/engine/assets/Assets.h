@@ -67,6 +67,25 @@ class Assets {
   // The whole picture as a sprite (native size in design units), or nullptr.
   static SpritePtr Sprite(std::string_view path);
   static engine::SpriteSet* GetSpriteSet(std::string_view path);
+  // Draws every cached SVG picture again at the scaler's pixels-per-unit
+  // when it was drawn at another (the app calls it when the scale changes:
+  // a resize, another display). The Texture objects stay the same, so every
+  // sprite and image holding one shows the new raster. With the background
+  // workers running the new pixels are made there and each picture keeps
+  // its old raster (drawn at the new size: the screen stays whole) until
+  // they are ready; without workers the switch is at once. Returns how many.
+  static size_t RasteriseAgain();
+  // The picture is shown at width x height pixels: an SVG of the store shown
+  // clearly larger than its raster is drawn again at that size (up to 8 x
+  // its scaled native size), in place, as after a resize. Images call it as
+  // they draw; nothing for PNGs and textures not from the store.
+  static void WantPixels(const TexturePtr& texture, float width, float height);
+  // Puts the new rasters that are ready in place (all of them, made now if
+  // need be, with wait). The app calls it every frame and before a capture.
+  // Returns how many are still being made.
+  static size_t SwapRasterised(bool wait);
+  // How many pictures are being drawn again.
+  static size_t Rasterising();
   // Shorthand of GetSpriteSet, the contract's name.
   static engine::SpriteSet* SpriteSet(std::string_view path) { return GetSpriteSet(path); }
 

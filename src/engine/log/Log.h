@@ -26,6 +26,18 @@ void Write(LogLevel level, std::string_view text);
 // Quiet mode keeps lines off stderr (captures still record them).
 void SetQuiet(bool quiet);
 
+// The in-game log's markup as stderr shows it: <color=NAME|#RRGGBB>..</color>
+// becomes a terminal colour when colours is set and plain text otherwise;
+// <a href=..>TEXT</a> becomes TEXT (the editor link is no use there).
+// Lines go through this on their way to stderr (colours when it is a
+// terminal); captures record the text as written.
+std::string ForTerminal(std::string_view text, bool colours);
+
+// A line written again right after itself is not printed again: the count
+// is printed once a different line comes, or at Flush (the app flushes when
+// it shuts down; the program's exit flushes too).
+void Flush();
+
 // Records every line written while it is alive. Captures nest: each one
 // sees the lines written during its own lifetime.
 class Capture {

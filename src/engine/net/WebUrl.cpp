@@ -28,6 +28,13 @@ bool IsWebUrl(std::string_view url, std::string* error) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return Refuse(error, "address contains whitespace or a control character", url);
 
+  // The authority comes straight after "//": the parser would read
+  // "http:///x" as host "x", so an empty authority is refused here.
+  std::string_view rest = url.substr(url.find("//") + 2);
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (authority.empty() || authority.front() == ':') return Refuse(error, "address has no host", url);
+
   // Let the client's own parser confirm there is a host, so that what we
   // accept is exactly what it will request.
   const net_internal::CurlLib* curl = net_internal::Curl();

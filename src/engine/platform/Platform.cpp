@@ -1,7 +1,9 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,15 @@ bool Fail(std::string* error, std::string text) {
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
+// WriteFile calls of this process under way: while there are none, its own
+// temporary files are stale too (left by an earlier process of the same pid).
+std::atomic<int> g_writesInFlight{0};
+
+struct InFlight {
+  InFlight() { ++g_writesInFlight; }
+  ~InFlight() { --g_writesInFlight; }
+};
+
 std::string WithSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
@@ -42,8 +53,15 @@ std::string FolderOf(const std::string& path) {
 
 std::string DataPath() {
   if (const char* env = std::getenv("EXAMYEAR_DATA_DIR"); env && *env) {
+    // Said once for a folder that cannot be made, not at every save.
+    static std::mutex lock;
+    static std::string failed;
     std::string error;
-    if (!CreateFolder(env, &error)) Log::Error("[Platform.DataPath] " + error);
+    if (!CreateFolder(env, &error)) {
+      std::lock_guard<std::mutex> guard(lock);
+      if (failed != env) Log::Error("[Platform.DataPath] " + error);
+      failed = env;
+    }
     return WithSlash(env);
   }
   static const std::string pref = [] {
@@ -78,9 +96,19 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
 
 bool WriteFile(const std::string& path, std::string_view content, std::string* error) {
   static std::atomic<unsigned> counter{0};
-  std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(counter++);
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "cannot create \"" + temp + "\": " + ErrnoText(errno));
+  InFlight inFlight;
+  // A file of the chosen name may be left over by an earlier process that had
+  // the same pid and was killed mid-write: then the next name is taken.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = path;
+    temp.append(".tmp.").append(std::to_string(getpid())).append(".").append(std::to_string(counter++));
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int code = errno;
+    if (fd < 0 && (code != EEXIST || attempt >= 1000))
+      return Fail(error, "cannot create \"" + temp + "\": " + ErrnoText(code));
+  }
 
   auto abandon = [&](const std::string& what) {
     int code = errno;
@@ -124,15 +152,53 @@ bool Exists(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
+int RemoveStaleTemporaries(const std::string& path) {
+  std::string folder = FolderOf(path);
+  size_t slash = path.find_last_of('/');
+  std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  const long self = static_cast<long>(getpid());
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<pid>.<n>", digits only.
+    std::string_view rest = name.substr(prefix.size());
+    size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size() || dot > 9) continue;
+    bool digits = true;
+    for (size_t i = 0; i < rest.size() && digits; ++i) digits = i == dot || (rest[i] >= '0' && rest[i] <= '9');
+    if (!digits) continue;
+    long pid = 0;
+    for (size_t i = 0; i < dot; ++i) pid = pid * 10 + (rest[i] - '0');
+    bool stale = pid == self ? g_writesInFlight.load() == 0
+                             : pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (!stale) continue;
+    std::string file = folder + "/" + std::string(name);
+    if (unlink(file.c_str()) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
+}
+
 bool CreateFolder(const std::string& path, std::string* error) {
   if (path.empty()) return Fail(error, "cannot create a folder with an empty name");
   // Nearly always the folder is there already: one look-up answers that.
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  // Only the non-throwing forms: a folder that may not be searched or a path
+  // beyond PATH_MAX gives an error, never an exception.
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  if (std::filesystem::is_directory(path)) return true;
+  int code = 0;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+  } else {
+    code = errno;
+  }
   if (ec) return Fail(error, "cannot create folder \"" + path + "\": " + ec.message());
+  if (code != 0) return Fail(error, "cannot create folder \"" + path + "\": " + ErrnoText(code));
   return Fail(error, "cannot create folder \"" + path + "\": a file of that name exists");
 }
 

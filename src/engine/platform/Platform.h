@@ -34,6 +34,10 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error 
 // exist.
 bool WriteFile(const std::string& path, std::string_view content, std::string* error = nullptr);
 bool Exists(const std::string& path);
+// Removes the temporary files that WriteFile(path) calls of processes no
+// longer running left behind (a kill mid-write); the number removed. A
+// temporary file of a live process is kept: its write may be under way.
+int RemoveStaleTemporaries(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const std::string& path, std::string* error = nullptr);
 

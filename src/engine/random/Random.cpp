@@ -6,9 +6,10 @@ std::mt19937_64& Generator() {
   return gen;
 }
 void Seed(uint64_t seed) { Generator().seed(seed); }
-int Range(int min, int max) {
+int Range(int min, int max) { return static_cast<int>(Range64(min, max)); }
+int64_t Range64(int64_t min, int64_t max) {
   if (max <= min) return min;
-  return std::uniform_int_distribution<int>(min, max - 1)(Generator());
+  return std::uniform_int_distribution<int64_t>(min, max - 1)(Generator());
 }
 float Range(float min, float max) {
   if (max <= min) return min;

@@ -120,6 +120,30 @@ DrawContext& Renderer::Immediate() {
   return *this;
 }
 
+void Renderer::DrawScreenCover(const Sprite* sprite, Color tint) {
+  if (!sprite || !sprite->texture || !sprite->texture->Sdl()) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  const Texture* t = sprite->texture.get();
+  const float sw = float(t->width) * (sprite->u1 - sprite->u0), sh = float(t->height) * (sprite->v1 - sprite->v0);
+  if (sw <= 0 || sh <= 0) return;
+  // The part of the sprite that shows: its centre, in the screen's shape.
+  const float k = std::max(float(w) / sw, float(h) / sh);
+  const float du = (sprite->u1 - sprite->u0) * (1 - float(w) / (sw * k)) / 2;
+  const float dv = (sprite->v1 - sprite->v0) * (1 - float(h) / (sh * k)) / 2;
+  const float u0 = sprite->u0 + du, u1 = sprite->u1 - du, v0 = sprite->v0 + dv, v1 = sprite->v1 - dv;
+  Use(t);
+  const SDL_Color col = ToSdl(tint, 1);
+  const int base = int(m_vertices.size());
+  m_vertices.push_back({{0, 0}, col, {u0, v0}});
+  m_vertices.push_back({{float(w), 0}, col, {u1, v0}});
+  m_vertices.push_back({{float(w), float(h)}, col, {u1, v1}});
+  m_vertices.push_back({{0, float(h)}, col, {u0, v1}});
+  for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+  ++m_stats.quads;
+  Flush();
+}
+
 void Renderer::Present() {
   Flush();
   SDL_RenderPresent(m_sdl);
@@ -203,12 +227,13 @@ void Renderer::DrawQuad(const Texture* texture, const Vec3 corners[4], float u0,
   Use(texture);
   const float s = m_scaler->PixelsPerUnit();
   const float top = m_scaler->CanvasSize().y;
+  const Vec2 off = m_scaler->Offset();
   const SDL_Color col = ToSdl(tint, alpha);
   const float us[4] = {u0, u0, u1, u1};
   const float vs[4] = {v1, v0, v0, v1};
   const int base = int(m_vertices.size());
   for (int i = 0; i < 4; ++i)
-    m_vertices.push_back({{corners[i].x * s, (top - corners[i].y) * s}, col, {us[i], vs[i]}});
+    m_vertices.push_back({{corners[i].x * s + off.x, (top - corners[i].y) * s + off.y}, col, {us[i], vs[i]}});
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   for (int i : idx) m_indices.push_back(base + i);
   ++m_stats.quads;
@@ -226,10 +251,12 @@ void Renderer::DrawMesh(const Texture* texture, const Vertex* vertices, int vert
   Use(texture);
   const float s = m_scaler->PixelsPerUnit();
   const float top = m_scaler->CanvasSize().y;
+  const Vec2 off = m_scaler->Offset();
   const int base = int(m_vertices.size());
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
-    m_vertices.push_back({{v.position.x * s, (top - v.position.y) * s}, ToSdl(v.color, alpha), {v.uv.x, v.uv.y}});
+    m_vertices.push_back(
+        {{v.position.x * s + off.x, (top - v.position.y) * s + off.y}, ToSdl(v.color, alpha), {v.uv.x, v.uv.y}});
   }
   for (int i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
   ++m_stats.meshes;

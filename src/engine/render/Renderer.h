@@ -61,6 +61,10 @@ class Renderer final : private DrawContext {
   // A context for drawing straight in world design space (overlays): the
   // world matrix is the identity, localRect is the canvas, alpha 1.
   DrawContext& Immediate();
+  // The sprite over the whole screen in screen pixels, scaled to cover it
+  // (aspect kept, the overhang cut evenly), centred: what fills the margins
+  // of a fitted design. Nothing for a missing or empty sprite.
+  void DrawScreenCover(const Sprite* sprite, Color tint);
   void Present();
   // Copies the current back buffer into a new RGBA surface (caller frees).
   SDL_Surface* ReadPixels();

@@ -1,6 +1,10 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,6 +97,8 @@ void Enqueue(const std::shared_ptr<Texture::Deferred>& d) {
 }
 
 void Work() {
+  // Background work: a frame being drawn on the same core comes first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
   Queue& q = Q();
   for (;;) {
     std::shared_ptr<Texture::Deferred> d;
@@ -129,6 +135,20 @@ Texture::~Texture() {
   if (m_sdl && generation == Renderer::Generation() && Renderer::Main()) SDL_DestroyTexture(m_sdl);
 }
 
+void Texture::TakeFrom(Texture& other) {
+  if (&other == this) return;
+  if (m_sdl && generation == Renderer::Generation() && Renderer::Main()) SDL_DestroyTexture(m_sdl);
+  width = other.width;
+  height = other.height;
+  designWidth = other.designWidth;
+  designHeight = other.designHeight;
+  generation = other.generation;
+  m_sdl = other.m_sdl;
+  m_deferred = std::move(other.m_deferred);
+  other.m_sdl = nullptr;
+  other.m_deferred.reset();
+}
+
 SDL_Texture* Texture::Sdl() const {
   if (!m_deferred) return m_sdl;
   std::shared_ptr<Deferred> d = std::move(m_deferred);  // one try: a failure is reported once
@@ -148,13 +168,29 @@ SDL_Texture* Texture::Sdl() const {
   return m_sdl;
 }
 
+bool Texture::PixelsMade() const {
+  if (!m_deferred) return true;
+  std::lock_guard lock(m_deferred->mutex);
+  return m_deferred->state == Deferred::State::Done;
+}
+
+bool Texture::BackgroundWorkRunning() {
+  Queue& q = Q();
+  std::lock_guard lock(q.mutex);
+  return !q.workers.empty();
+}
+
 void Texture::StartBackgroundWork() {
   Queue& q = Q();
   std::lock_guard lock(q.mutex);
   if (!q.workers.empty()) return;
   q.stop = false;
-  // Leave the main thread a core; never more than four.
-  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  // Leave the main thread a core; never more than four. The cores are the
+  // ones this process may run on.
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = unsigned(CPU_COUNT(&allowed));
+  cores = std::max(2u, cores);
   for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) q.workers.emplace_back(Work);
 }
 

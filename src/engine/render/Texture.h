@@ -58,12 +58,18 @@ struct Texture {
   // The SDL texture, made now if it is deferred; nullptr when there is none
   // (failed, or its renderer is gone).
   SDL_Texture* Sdl() const;
+  // Becomes `other` (its pixels, sizes and state), leaving it empty: a
+  // picture drawn again at a new scale keeps every holder's pointer.
+  void TakeFrom(Texture& other);
+  // True once the pixels exist (made by a worker, or an SDL texture already).
+  bool PixelsMade() const;
   // False while a deferred texture has not been made yet.
   bool Ready() const { return !m_deferred; }
 
   // Workers begin on the queue of deferred textures (a few threads, fewer
   // on a small machine); does nothing when they run already.
   static void StartBackgroundWork();
+  static bool BackgroundWorkRunning();
   // Drops the queue and joins the workers (after the picture each is on).
   static void StopBackgroundWork();
   // Main thread, between frames: uploads pixels the workers have made into

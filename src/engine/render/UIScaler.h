@@ -8,6 +8,11 @@
 // There is no letterbox: the canvas is the screen size / scale, so it grows
 // in the direction that is not matched. The scene's root gets CanvasSize().
 //
+// Fit mode (the app's, SetFit(true)) keeps the design instead: the scale is
+// the largest at which the whole design fits the screen, the canvas is the
+// design size, centred, and the margins left over (Offset() wide on each
+// side) are the app's to fill. The match factor is then not used.
+//
 // Design space is y-up with the origin at the canvas's lower-left corner;
 // screen (window) pixels are y-down with the origin at the top-left.
 #include "engine/math/Math.h"
@@ -27,6 +32,12 @@ class UIScaler {
   // 0 = match width, 1 = match height; clamped to 0..1.
   void SetMatch(float match);
   float Match() const { return m_match; }
+  // Letterbox: the design scaled to fit and centred (see the header notes).
+  void SetFit(bool fit);
+  bool Fit() const { return m_fit; }
+  // Screen pixels from the screen's top-left corner to the canvas's (zero
+  // unless fitting a screen of another shape).
+  Vec2 Offset() const { return m_offset; }
   // Screen (drawable) size in pixels.
   void SetScreenSize(int width, int height);
   Vec2 ScreenSize() const { return m_screen; }
@@ -49,6 +60,8 @@ class UIScaler {
   Vec2 m_design{1080, 1920};
   Vec2 m_screen{1080, 1920};
   float m_match = 0.5f;
+  bool m_fit = false;
+  Vec2 m_offset{0, 0};
   float m_scale = 1;
   Vec2 m_canvas{1080, 1920};
 };

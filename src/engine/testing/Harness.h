@@ -16,6 +16,7 @@
 //   in the hierarchy, or covered there by another touch target, instead of
 //   tapping whatever happens to lie on top.
 // - Only one Harness (one App) may live at a time.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,11 @@
 
 namespace engine::testing {
 
-// The tests' output folder (EXAMYEAR_TEST_OUTPUT_DIR in test programs).
+// The tests' output folder: the environment's EXAMYEAR_TEST_OUTPUT when set
+// (a test process names a folder of its own), else EXAMYEAR_TEST_OUTPUT_DIR in
+// test programs.
 inline std::string DefaultOutputDir() {
+  if (const char* env = std::getenv("EXAMYEAR_TEST_OUTPUT"); env && *env) return env;
 #ifdef EXAMYEAR_TEST_OUTPUT_DIR
   return EXAMYEAR_TEST_OUTPUT_DIR;
 #else

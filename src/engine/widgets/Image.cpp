@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Assets.h"
+#include "engine/render/UIScaler.h"
 #include "engine/scene/View.h"
 
 namespace engine {
@@ -165,6 +167,18 @@ void Image::Draw(DrawContext& ctx) {
   PopulateMesh(ctx.localRect, tint, m_vertices, m_indices);
   if (m_indices.empty()) return;
   for (auto& vx : m_vertices) vx.position = ctx.world.TransformPoint(Vec3(vx.position)).XY();
+  if (type != ImageType::Sliced && sprite && sprite->texture && sprite->u0 == 0 && sprite->v0 == 0 &&
+      sprite->u1 == 1 && sprite->v1 == 1) {
+    // Shown much larger than rasterised: the store draws it again at this size.
+    float x0 = m_vertices[0].position.x, x1 = x0, y0 = m_vertices[0].position.y, y1 = y0;
+    for (const auto& vx : m_vertices) {
+      x0 = std::min(x0, vx.position.x), x1 = std::max(x1, vx.position.x);
+      y0 = std::min(y0, vx.position.y), y1 = std::max(y1, vx.position.y);
+    }
+    const float ppu = UIScaler::Main().PixelsPerUnit();
+    if ((x1 - x0) * ppu > float(sprite->texture->width) * 1.15f || (y1 - y0) * ppu > float(sprite->texture->height) * 1.15f)
+      Assets::WantPixels(sprite->texture, (x1 - x0) * ppu, (y1 - y0) * ppu);
+  }
   ctx.DrawMesh(sprite ? sprite->texture.get() : nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
                m_indices.data(), static_cast<int>(m_indices.size()));
 }

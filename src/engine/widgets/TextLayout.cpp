@@ -82,19 +82,34 @@ bool IsCjk(char32_t c) {
          (c >= 0x20000 && c <= 0x3FFFF);   // extension planes
 }
 
+namespace {
+// Ideographs and Latin letters are most of any text and never punctuation.
+bool PlainLetter(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+}  // namespace
+
 bool IsNoLineStart(char32_t c) {
+  if (PlainLetter(c)) return false;
   static constexpr std::u32string_view kClosing =
-      U"，。、；：！？）】」』》〉〕｝］’”…—～·%‰℃,.;:!?)]}>％・ー々ゝゞ";
+      U"，。、；：！？）】」』》〉〕〗〙〛｝］｠｣’”〞〟…‥—～·%‰℃,.;:!?)]}>％・ー々ゝゞ｡､﹐﹑﹒﹔﹕﹖﹗﹚﹜﹞";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 
 bool IsNoLineEnd(char32_t c) {
-  static constexpr std::u32string_view kOpening = U"（【「『《〈〔｛［‘“([{<￥$＄";
+  if (PlainLetter(c)) return false;
+  static constexpr std::u32string_view kOpening = U"（【「『《〈〔〖〘〚｛［｟｢‘“〝([{<￥$＄﹙﹛﹝";
   return kOpening.find(c) != std::u32string_view::npos;
 }
 
+namespace {
+bool IsDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19); }
+}  // namespace
+
 bool CanBreakBetween(char32_t a, char32_t b) {
   if (b == ' ' || IsNoLineStart(b) || IsNoLineEnd(a)) return false;
+  // A number keeps its digits and the unit after it ("+8分", "３天").
+  if (IsDigit(a) && (IsDigit(b) || IsCjk(b))) return false;
   if (a == ' ') return true;
   return IsCjk(a) || IsCjk(b);
 }
@@ -109,8 +124,35 @@ size_t SkipSpaces(std::string_view s, size_t i, size_t end) {
   return i;
 }
 
+// Characters that count on a line: closing punctuation rides with the
+// character before it, spaces are not seen.
+size_t CountedChars(std::string_view s, size_t begin, size_t end) {
+  size_t n = 0;
+  for (size_t i = begin; i < end;) {
+    char32_t c = DecodeUtf8(s, i);
+    if (c != ' ' && !IsNoLineStart(c)) ++n;
+  }
+  return n;
+}
+
+// The last break opportunity strictly inside [begin, end), or npos.
+size_t LastBreakInside(std::string_view s, size_t begin, size_t end) {
+  size_t found = std::string_view::npos;
+  size_t i = begin;
+  char32_t prev = DecodeUtf8(s, i);
+  while (i < end) {
+    size_t next = i;
+    char32_t c = DecodeUtf8(s, next);
+    if (CanBreakBetween(prev, c)) found = i;
+    prev = c;
+    i = next;
+  }
+  return found;
+}
+
 void WrapParagraph(std::string_view s, size_t begin, size_t end, float maxWidth, const MeasureFn& measure,
                    std::vector<TextLine>& out) {
+  const size_t first = out.size();
   auto emit = [&](size_t b, size_t e) {
     size_t te = TrimRight(s, b, e);
     out.push_back({b, te, measure(s.substr(b, te - b))});
@@ -143,6 +185,20 @@ void WrapParagraph(std::string_view s, size_t begin, size_t end, float maxWidth,
     i = next;
   }
   emit(lineStart, end);
+  // A last line of one character takes the last piece of the line above
+  // when the two fit together ("高考。" rather than "高" over "考。").
+  if (out.size() - first < 2) return;
+  TextLine& last = out.back();
+  TextLine& above = out[out.size() - 2];
+  if (CountedChars(s, last.begin, last.end) > 1) return;
+  const size_t at = LastBreakInside(s, above.begin, above.end);
+  if (at == std::string_view::npos) return;
+  const float joined = measure(s.substr(at, last.end - at));
+  if (joined > maxWidth) return;
+  above.end = TrimRight(s, above.begin, at);
+  above.width = measure(s.substr(above.begin, above.end - above.begin));
+  last.begin = at;
+  last.width = joined;
 }
 }  // namespace
 

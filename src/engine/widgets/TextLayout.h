@@ -10,7 +10,11 @@
 //   forms, U+FFFC inline objects);
 // - a line never starts with closing punctuation (，。！？、）」 ...) and never
 //   ends with opening punctuation (（「《 ...): the character before moves down;
-// - a word wider than the line is cut between characters.
+// - a number stays whole with the unit after it ("+8分"), a Latin word whole;
+// - a word wider than the line is cut between characters;
+// - a paragraph's last line never holds a single character (closing
+//   punctuation riding with it) when the last piece of the line above fits
+//   beside it: that piece moves down.
 #include <cstddef>
 #include <functional>
 #include <string_view>

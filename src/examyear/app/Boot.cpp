@@ -25,6 +25,8 @@
 #include "examyear/screens/Window_MessagePrivacy.h"
 #include "examyear/screens/Window_Profiles.h"
 #include "examyear/services/AntiAddictionGate.h"
+#include "examyear/shell/BackKey.h"
+#include "examyear/shell/Backdrop.h"
 #include "examyear/shell/Fixed_Home.h"
 #include "examyear/shell/Fixed_Inventory.h"
 #include "examyear/shell/Fixed_Mansion.h"
@@ -128,9 +130,10 @@ GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
     http.Pump();
     if (http.Pending() > 0) engine::App::RequestFrame();
   });
+  BackKey::Install();
+  app.SetBackdrop(&Backdrop::Draw);
   BootOptions options;
   options.openFirstScreen = std::move(openFirstScreen);
-  GameManager* root = CreateGameRoot(app.GetScene().Root(), options);
-  if (!root) engine::Log::Error("[GameManager] start-up stopped: " + GameManager::s()->StartupError());
-  return root;
+  // A failed start-up is logged once, by the step that stopped it.
+  return CreateGameRoot(app.GetScene().Root(), options);
 }

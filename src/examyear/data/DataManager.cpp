@@ -39,3 +39,28 @@ void DataManager::KeepAside(const std::string& file, const std::string& reason) 
   engine::Log::Warning("[DataManager.Load] The save file " + file + " cannot be read (" + reason +
                        "); it is kept as " + aside + " and the game starts from the defaults.");
 }
+
+void DataManager::SweepTemporaries(const std::string& file) {
+  int removed = engine::Platform::RemoveStaleTemporaries(file);
+  if (removed <= 0) return;
+  std::string line = "[DataManager.Load] removed ";
+  line += std::to_string(removed);
+  line += removed == 1 ? " temporary file" : " temporary files";
+  line += " that interrupted saves of " + file + " left behind.";
+  engine::Log::Warning(line);
+}
+
+void DataManager::WarnRepeated(const std::string& file, const std::vector<std::string>& fields) {
+  std::string names;
+  for (const std::string& f : fields) {
+    if (!names.empty()) names += ", ";
+    names += "\"" + f + "\"";
+  }
+  engine::Log::Warning("[DataManager.Load] The save file " + file + " gives a key more than once (" + names +
+                       "); the last value is used.");
+}
+
+void DataManager::WarnNegative(const std::string& file, const char* field, int64_t value) {
+  engine::Log::Warning("[DataManager.Load] The save file " + file + " has a negative " + field + " (" +
+                       std::to_string(value) + ").");
+}

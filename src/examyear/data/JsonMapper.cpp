@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "examyear/data/DataError.h"
 #include "examyear/data/DataText.h"
@@ -180,7 +181,8 @@ class Reader {
     if (t != od::json_type::object) Fail(std::string("expected an object, got ") + KindName(t));
     return Record(Object(v), fields, record, texts, depth);
   }
-  uint64_t Record(od::object o, std::span<const JsonFieldSlot> fields, void* record, DataTextBlock* texts, int depth) {
+  uint64_t Record(od::object o, std::span<const JsonFieldSlot> fields, void* record, DataTextBlock* texts, int depth,
+                  std::vector<std::string>* repeated = nullptr) {
     uint64_t present = 0;
     size_t hint = 0;
     for (auto item : o) {
@@ -194,6 +196,7 @@ class Reader {
       } else {
         m_member = fields[static_cast<size_t>(i)].name;
         m_known = true;
+        if ((present & (uint64_t{1} << i)) != 0 && repeated) repeated->emplace_back(m_member);
         ReadField(fields[static_cast<size_t>(i)], value, record, texts);
         present |= uint64_t{1} << i;
         hint = static_cast<size_t>(i) + 1;
@@ -544,11 +547,11 @@ void JsonMapper::ReadTable(std::string_view text, std::span<const JsonFieldSlot>
 }
 
 uint64_t JsonMapper::ReadRecord(std::string_view text, std::span<const JsonFieldSlot> fields, void* record,
-                                std::string_view where) {
+                                std::string_view where, std::vector<std::string>* repeated) {
   Reader r(text, where);
   od::json_type t = r.RootType();
   if (t != od::json_type::object) r.Fail(std::string("expected an object, got ") + KindName(t));
-  uint64_t present = r.Record(r.RootObject(), fields, record, nullptr, 1);
+  uint64_t present = r.Record(r.RootObject(), fields, record, nullptr, 1, repeated);
   r.End();
   return present;
 }

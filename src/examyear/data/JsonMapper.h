@@ -17,7 +17,9 @@
 //   error: ..." and give the line and column where the reader stopped.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,9 +52,11 @@ class JsonMapper {
   // An object of records, each read through `fields`.
   static void ReadTable(std::string_view text, std::span<const JsonFieldSlot> fields, TableSink& sink,
                         std::string_view where);
-  // One record; returns the fields present (bit i = field i).
+  // One record; returns the fields present (bit i = field i). A field given
+  // more than once takes its last value; when `repeated` is given, it
+  // receives the name of each such field once for every repetition.
   static uint64_t ReadRecord(std::string_view text, std::span<const JsonFieldSlot> fields, void* record,
-                             std::string_view where);
+                             std::string_view where, std::vector<std::string>* repeated = nullptr);
   // Any JSON value.
   static nlohmann::ordered_json ReadTree(std::string_view text, std::string_view where);
 };

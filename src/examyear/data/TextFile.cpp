@@ -11,25 +11,36 @@
 
 namespace TextFile {
 
-bool Read(const std::string& path, std::string& text, Want want) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool Read(const std::string& path, std::string& text, Want want, size_t limit) {
+  // Non-blocking, so that a FIFO at the path cannot hold the open; it is
+  // refused below as not a regular file.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     int code = errno;
     if (want != Want::File) {
       // Only what is there but refuses to open is an error. The look-up runs
       // only on this rare path.
       struct stat st {};
-      bool there = code != ENOENT && code != ENOTDIR && stat(path.c_str(), &st) == 0 &&
-                   (want == Want::AnyThere || S_ISREG(st.st_mode));
-      if (!there) return false;
+      bool looked = code != ENOENT && code != ENOTDIR && stat(path.c_str(), &st) == 0;
+      int lookCode = looked ? 0 : errno;
+      bool there = looked && (want == Want::AnyThere || S_ISREG(st.st_mode));
+      // A folder on the way that may not be searched hides whether the file
+      // is there: that is an error, not a missing file.
+      bool hidden = !looked && code == EACCES && lookCode == EACCES;
+      if (!there && !hidden) return false;
     }
     throw DataError("cannot open \"" + path + "\" for reading: " + std::strerror(code));
   }
   struct stat st {};
   bool statted = fstat(fd, &st) == 0;
-  if (want == Want::RegularFile && statted && !S_ISREG(st.st_mode)) {
+  if (statted && !S_ISREG(st.st_mode)) {
     close(fd);
-    return false;
+    if (want == Want::RegularFile) return false;
+    throw DataError("\"" + path + "\" is not a regular file");
+  }
+  if (statted && static_cast<uint64_t>(st.st_size) > limit) {
+    close(fd);
+    throw DataError("\"" + path + "\" is larger than " + std::to_string(limit) + " bytes");
   }
   // One byte more than the size, so the read that finds the end needs no
   // larger buffer (and no copy of what was read).
@@ -37,7 +48,15 @@ bool Read(const std::string& path, std::string& text, Want want) {
   if (statted && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size) + 1);
   size_t done = 0;
   for (;;) {
-    if (done == text.size()) text.resize(text.size() + 4096);  // the file grew, or its size was unknown
+    if (done == text.size()) {
+      // The file grew, or its size was unknown.
+      if (done > limit) {
+        close(fd);
+        text.clear();
+        throw DataError("\"" + path + "\" is larger than " + std::to_string(limit) + " bytes");
+      }
+      text.resize(text.size() + 4096);
+    }
     ssize_t n = read(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -49,6 +68,10 @@ bool Read(const std::string& path, std::string& text, Want want) {
     done += static_cast<size_t>(n);
   }
   close(fd);
+  if (done > limit) {
+    text.clear();
+    throw DataError("\"" + path + "\" is larger than " + std::to_string(limit) + " bytes");
+  }
   text.resize(done);
   return true;
 }

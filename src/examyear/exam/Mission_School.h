@@ -28,6 +28,11 @@ class Mission_School : public MissionBase {
   void Start(GameStatus& status) { m_status = &status; }
 
   void Open() override;
+  // Esc takes the header's return button.
+  bool TakeWayBack() override {
+    OperationReturn();
+    return true;
+  }
   void Refresh() override;
 
   static void RegisterLayout();

@@ -22,6 +22,8 @@ class Window_ExamProgress : public WindowBase {
   void Open() override;
   void Close() override;
   void OnAnimCallback_ExamProgress_Start();
+  // Esc does nothing while the exam is being written.
+  bool OnBack() override { return true; }
 
   static void RegisterLayout();
 };

@@ -18,6 +18,8 @@ class Window_ExamReady : public WindowNormal {
 
   void Open() override;
   void ButtonClick();
+  // Esc does nothing: the exam is the run's only way on.
+  bool OnBack() override { return true; }
 
   static void RegisterLayout();
 };

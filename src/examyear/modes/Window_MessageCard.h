@@ -34,6 +34,10 @@ class Window_MessageCard : public WindowNormal {
   Window_MessageCard* SetCallback(std::function<void()> callback);
   // Runs and clears m_callback, then closes the window.
   void BtnReturn();
+  bool OnBack() override {
+    BtnReturn();
+    return true;
+  }
   void RefreshTexts(Enum_CardType) {}
 
   void Open() override;

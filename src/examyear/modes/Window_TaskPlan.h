@@ -40,6 +40,8 @@ class Window_TaskPlan : public WindowNormal {
   GameStatus* Status = nullptr;
 
   void Open() override;
+  // Esc does nothing: a task is chosen with one of the offers.
+  bool OnBack() override { return true; }
   // Right after Open: the panel's state is offered from (Refresh).
   void Offer(Panel_Task& task_panel);
   // Two distinct random entries of pileTasks as the two offers.

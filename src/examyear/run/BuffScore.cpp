@@ -115,11 +115,13 @@ int32_t BuffScore::GetProcessingResult(const GameStatus& status, const Datafile<
 }
 
 BuffScore::Result BuffScore::CalScore(const GameStatus& status, const Datafile<Data_Buff>& buffs) {
-  int32_t total = status.attachedScore;
-  for (const std::string& id : status.buffList) total = IntMath::Add(total, GetProcessingResult(status, buffs, id));
+  // Each term is a saturated 32-bit value; their sum is taken in 64 bits
+  // (no list of buffs is long enough to leave them) and then clamped.
+  int64_t total = status.attachedScore;
+  for (const std::string& id : status.buffList) total += GetProcessingResult(status, buffs, id);
   if (total > MAX_SCORE) return {MAX_SCORE, true};
   if (total < 0) return {0, false};
-  return {total, false};
+  return {static_cast<int32_t>(total), false};
 }
 
 void BuffScore::UpdateScore(GameStatus& status, const Datafile<Data_Buff>& buffs) {

@@ -1,6 +1,10 @@
 #include "examyear/run/ContentCheck.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +14,7 @@
 #include "engine/assets/Assets.h"
 #include "examyear/core/GameManager.h"
 #include "examyear/data/AudioKeys.h"
+#include "examyear/data/ResourcePaths.h"
 #include "examyear/run/BuffScore.h"
 #include "examyear/run/EffectRuleCommander.h"
 #include "examyear/run/GameMethod.h"
@@ -64,6 +69,17 @@ constexpr int kNamedResources = 9;     // Res_0001 to Res_0009 are named by the 
 // (five a page), so the placement is a real choice.
 constexpr int kMinSchoolsPerGrade = 10;
 
+// What the game can hold and play. The content's own values are far inside
+// (a resource's count is 24 to 26, a mode deals 1 to 3 cards, rule values
+// run to 40); the bounds keep piles, deals and rule terms of a run small.
+constexpr int32_t kMaxResCount = 1000;  // cards of one resource in the pile
+constexpr int32_t kMaxCardCount = 20;   // cards one mode deals
+constexpr int32_t kMaxAdCount = 100;
+constexpr int32_t kMaxRuleValue = 1000;  // buff and effect values, effect costs
+constexpr int32_t kMaxTaskCount = 1000;  // resources a task asks for
+constexpr int32_t kMaxTaskTime = 1000;   // nodes a task runs
+constexpr int32_t kMaxOffset = 1000000;  // province offsets, rank bounds
+
 class Checker {
  public:
   explicit Checker(const Tables& t) : t(t) {}
@@ -95,6 +111,15 @@ class Checker {
     m_report.issues.push_back({table, id, field, message});
   }
   bool Held(std::string_view id) const { return t.res->Dict.contains(id); }
+  // A number field within [lo, hi].
+  void Bound(const std::string& table, const std::string& id, const char* field, int32_t value, int32_t lo,
+             int32_t hi) {
+    if (value >= lo && value <= hi) return;
+    std::string message = "is ";
+    message += std::to_string(value);
+    message += ", outside " + std::to_string(lo) + " to " + std::to_string(hi);
+    Fail(table, id, field, message);
+  }
 
   void Audio() {
     for (auto key : AudioKeys::Music) {
@@ -141,6 +166,8 @@ class Checker {
     if (t.province->Dict.empty()) Fail(t.province->Name(), "", "", "there is no province");
     std::set<std::string_view> names;
     for (auto& [id, p] : t.province->Dict) {
+      Bound(t.province->Name(), id, "renshu_offset", p.renshu_offset, -kMaxOffset, kMaxOffset);
+      Bound(t.province->Name(), id, "fenshu_offset", p.fenshu_offset, -kMaxOffset, kMaxOffset);
       if (p.name.empty()) Fail(t.province->Name(), id, "name", "is empty");
       else if (!names.insert(p.name).second)
         Fail(t.province->Name(), id, "name", "\"" + p.name.str() + "\" names another province too: the filter could not tell them apart");
@@ -164,8 +191,10 @@ class Checker {
     for (const TutorialScript::View& v : TutorialScript::Views) named.emplace_back(v.modeID);
     for (const std::string& id : named)
       if (!t.mode->Dict.contains(id)) Fail(t.mode->Name(), id, "", "the deal mode that the game names is missing");
-    for (auto& [id, m] : t.mode->Dict)
-      if (m.cardCount < 0) Fail(t.mode->Name(), id, "cardCount", "is negative");
+    for (auto& [id, m] : t.mode->Dict) {
+      Bound(t.mode->Name(), id, "cardCount", m.cardCount, 0, kMaxCardCount);
+      Bound(t.mode->Name(), id, "adCount", m.adCount, 0, kMaxAdCount);
+    }
   }
 
   // Ids prefix + four digits, running from 0001 without gaps.
@@ -197,8 +226,10 @@ class Checker {
     if (t.res->Dict.size() < static_cast<size_t>(kNamedResources))
       Fail(t.res->Name(), GameMethod::Pad4("Res_", kNamedResources), "",
            "missing: resources Res_0001 to Res_0009 are named by the game");
-    for (auto& [id, r] : t.res->Dict)
+    for (auto& [id, r] : t.res->Dict) {
       if (r.type_id.empty()) Fail(t.res->Name(), id, "type_id", "names no icon");
+      Bound(t.res->Name(), id, "count", r.count, 0, kMaxResCount);
+    }
   }
 
   void TimeNodes() {
@@ -273,6 +304,9 @@ class Checker {
         }
         knownRule = b.rule;
       }
+      Bound(t.buff->Name(), id, "value_x", b.value_x, -kMaxRuleValue, kMaxRuleValue);
+      Bound(t.buff->Name(), id, "value_y", b.value_y, -kMaxRuleValue, kMaxRuleValue);
+      Bound(t.buff->Name(), id, "value_z", b.value_z, -kMaxRuleValue, kMaxRuleValue);
       bool combine = b.rule == "Combine2" || b.rule == "Combine3";
       bool moreThan = b.rule == "MoreThan";
       bool tutorial = b.condition == "tutorial";
@@ -291,6 +325,10 @@ class Checker {
     for (auto& [id, e] : t.effect->Dict) {
       size_t at = position++;
       Template(t.effect->Name(), id, "caption", e.caption);
+      Bound(t.effect->Name(), id, "cost", e.cost, -kMaxRuleValue, kMaxRuleValue);
+      Bound(t.effect->Name(), id, "value_x", e.value_x, -kMaxRuleValue, kMaxRuleValue);
+      Bound(t.effect->Name(), id, "value_y", e.value_y, -kMaxRuleValue, kMaxRuleValue);
+      Bound(t.effect->Name(), id, "value_z", e.value_z, -kMaxRuleValue, kMaxRuleValue);
       if (std::find(keys.begin(), keys.end(), e.rule) == keys.end()) {
         Fail(t.effect->Name(), id, "rule", "\"" + e.rule + "\" is not an effect rule");
         continue;
@@ -313,10 +351,17 @@ class Checker {
     for (auto& [id, k] : t.task->Dict) {
       if (!Held(k.cond_resID)) Fail(t.task->Name(), id, "cond_resID", "\"" + k.cond_resID + "\" is not a resource id");
       if (k.cond_resCount < 1) Fail(t.task->Name(), id, "cond_resCount", "must be at least 1");
+      else Bound(t.task->Name(), id, "cond_resCount", k.cond_resCount, 1, kMaxTaskCount);
+      Bound(t.task->Name(), id, "cond_time", k.cond_time, 0, kMaxTaskTime);
+      Bound(t.task->Name(), id, "award_score", k.award_score, -BuffScore::MAX_SCORE, BuffScore::MAX_SCORE);
     }
   }
 
   void Ranks() {
+    for (auto& [id, r] : t.rank->Dict) {
+      Bound(t.rank->Name(), id, "min", r.min, -kMaxOffset, kMaxOffset);
+      Bound(t.rank->Name(), id, "max", r.max, -kMaxOffset, kMaxOffset);
+    }
     std::vector<std::string> ids;
     for (int i = 1; i <= 10; ++i) ids.push_back(GameMethod::Pad4("Rank_", i));
     ids.push_back("Rank_0012");
@@ -404,8 +449,9 @@ class Checker {
     size_t lastStar = 0;
     for (auto& [id, u] : t.univ->Dict) {
       if (stars.empty() || stars[lastStar].first != u.star) {
-        auto it = std::find_if(stars.begin(), stars.end(), [&](const auto& e) { return e.first == u.star; });
-        if (it == stars.end()) it = stars.insert(stars.end(), {u.star, 0});
+        const int32_t star = u.star;  // a structured binding is not captured (clang 14)
+        auto it = std::find_if(stars.begin(), stars.end(), [&](const auto& e) { return e.first == star; });
+        if (it == stars.end()) it = stars.insert(stars.end(), {star, 0});
         lastStar = static_cast<size_t>(it - stars.begin());
       }
       ++stars[lastStar].second;
@@ -564,20 +610,50 @@ struct LoadedTables {
   }
 };
 
+// A load error without its leading "table <name>" (the issue names the
+// table): "table t: what" gives "what", "table t (file): what" gives
+// "file: what".
+std::string WithoutTableName(std::string_view message, const std::string& table) {
+  std::string prefix = "table " + table;
+  if (message.substr(0, prefix.size()) != prefix) return std::string(message);
+  std::string_view rest = message.substr(prefix.size());
+  if (rest.substr(0, 2) == ": ") return std::string(rest.substr(2));
+  if (size_t close = rest.find("): "); rest.substr(0, 2) == " (" && close != std::string_view::npos) {
+    std::string out(rest.substr(2, close - 2));
+    out += rest.substr(close + 1);
+    return out;
+  }
+  return std::string(message);
+}
+
 }  // namespace
 
 Report Check(const Tables& tables) { return Checker(tables).Run(); }
 
 Report LoadAndCheck() {
-  auto loaded = std::make_unique<LoadedTables>();
   Report loadReport;
+  // A table folder that may not be searched is one fault, not sixteen
+  // missing tables.
+  for (std::string_view root : {ResourcePaths::AuthoredRootText(), ResourcePaths::GeneratedRootText()}) {
+    std::string folder(root);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    folder += "GameData";
+    struct stat st {};
+    bool there = stat(folder.c_str(), &st) == 0;
+    int code = there ? 0 : errno;
+    if (there && S_ISDIR(st.st_mode) && access(folder.c_str(), R_OK | X_OK) != 0) code = errno;
+    else if (there || code == ENOENT || code == ENOTDIR) continue;
+    loadReport.issues.push_back({"GameData", "", "", "the folder " + folder + " cannot be searched: " + std::strerror(code)});
+  }
+  if (!loadReport.Ok()) return loadReport;
+  auto loaded = std::make_unique<LoadedTables>();
   std::apply(
       [&](auto&... f) {
         (([&] {
            try {
              f.Load();
            } catch (const DataError& e) {
-             loadReport.issues.push_back({f.Name(), "", "", e.what()});
+             loadReport.issues.push_back({f.Name(), "", "", WithoutTableName(e.what(), f.Name())});
            }
          }()),
          ...);
@@ -595,6 +671,7 @@ int RunContentCheckCommand() {
     std::printf("Content check passed: 16 tables.\n");
     return 0;
   }
-  std::fprintf(stderr, "Content check failed (%zu problems):\n%s", report.issues.size(), report.ToText().c_str());
+  std::fprintf(stderr, "Content check failed (%zu %s):\n%s", report.issues.size(),
+               report.issues.size() == 1 ? "problem" : "problems", report.ToText().c_str());
   return 1;
 }

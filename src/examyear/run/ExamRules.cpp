@@ -8,6 +8,7 @@
 #include "examyear/data/SaveRecords.h"
 #include "examyear/run/GameMethod.h"
 #include "examyear/run/GameStatus.h"
+#include "examyear/run/IntMath.h"
 #include "examyear/run/ScoreCurve.h"
 
 int32_t ExamRules::Score(const GameStatus& status) { return std::min(status.calScore, FULL_MARK); }
@@ -29,8 +30,7 @@ int32_t ExamRules::DrawGrade(const Datafile<Data_Rank>& ranks, int32_t score) {
 int32_t ExamRules::Term(const ScoreCurve& curve, int32_t s, int32_t students) {
   float term = curve.Evaluate(static_cast<float>(s) / 750.0f) * static_cast<float>(students);
   if (!(term > 0)) return 0;  // negative or NaN
-  if (term >= 2147483647.0f) return INT_MAX;
-  return static_cast<int32_t>(term);
+  return IntMath::FromFloat(term);
 }
 
 int32_t ExamRules::SameCount(const ScoreCurve& curve, int32_t score, int32_t students) {

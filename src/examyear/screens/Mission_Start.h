@@ -39,6 +39,11 @@ class Mission_Start : public MissionBase, public ITutorialHandOver {
   // (Controller_Start::ReadyGame).
   void TakeOverFromTutorial() override;
   void OperationReturn() override;
+  // Esc takes the header's back button.
+  bool TakeWayBack() override {
+    OperationReturn();
+    return true;
+  }
 
   static void RegisterLayout();
 

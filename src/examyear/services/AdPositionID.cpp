@@ -1,18 +1,30 @@
 #include "examyear/services/AdPositionID.h"
 
-#include <set>
+#include <map>
+#include <string>
 
 #include "engine/log/Log.h"
 #include "examyear/data/Settings.h"
 
 namespace {
 
-// Logs a complaint about a setting once per key and text, so a frame loop
-// that asks again does not flood the log.
-void ComplainOnce(const std::string& key, const std::string& text) {
-  static std::set<std::string> said;
-  if (said.insert(key + "\n" + text).second) engine::Log::Error("[AdPositionID] " + text);
+// The last complaint about each setting, until it reads well again.
+std::map<std::string, std::string>& Said() {
+  static std::map<std::string, std::string> said;
+  return said;
 }
+
+// Logs a complaint about a setting once while it stays the same, so a frame
+// loop that asks again does not flood the log; a setting that read well in
+// between is complained of anew.
+void ComplainOnce(const std::string& key, const std::string& text) {
+  std::string& last = Said()[key];
+  if (last == text) return;
+  last = text;
+  engine::Log::Error("[AdPositionID] " + text);
+}
+
+void ReadWell(const char* key) { Said().erase(key); }
 
 std::string Required(const char* key) {
   std::optional<std::string> v = Settings::GetString(key);
@@ -20,6 +32,7 @@ std::string Required(const char* key) {
     ComplainOnce(key, std::string("the setting ") + key + " is missing");
     return {};
   }
+  ReadWell(key);
   return *v;
 }
 
@@ -33,6 +46,7 @@ std::string Id(const char* key, size_t digits) {
     ComplainOnce(key, std::string("the setting ") + key + " is not " + std::to_string(digits) + " decimal digits: " + *v);
     return {};
   }
+  ReadWell(key);
   return *v;
 }
 

@@ -18,6 +18,9 @@ class MissionBase : public GameBase {
   virtual void OperationSub() {}
   virtual void OperationExtra() {}
   virtual void OnWindowClose() {}
+  // Esc with no window open and no operation bar up: a screen with a way
+  // back of its own takes it and says true; by default there is none.
+  virtual bool TakeWayBack() { return false; }
 
   // Called by the window service after each window it closes by type. With
   // IsWindowCloseCallback set, reports OnWindowClose(); otherwise sets the

@@ -19,6 +19,9 @@ class WindowBase : public GameBase {
   void Close() override;
   // The window's own element.
   virtual engine::View* OnHandle() { return GetView(); }
+  // Esc on this window: its own return when closing it means more than a
+  // close (true when handled); false lets the window service close it.
+  virtual bool OnBack() { return false; }
 
   // The opening chime ("OpenWindow"); a window that opened with it closes
   // with "CloseWindow" (WindowDirector::Close).

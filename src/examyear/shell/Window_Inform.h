@@ -46,6 +46,11 @@ class Window_Inform : public WindowNormal {
 
   // The OK button: m_callback (it stays set), then the window closes.
   void OnClickOK();
+  // Esc is the OK button (the notice shrinks into its bar).
+  bool OnBack() override {
+    OnClickOK();
+    return true;
+  }
   // A tap on the body: only as a bar, slides it away now.
   void OnClickWindow();
   // Slides the body up to y 70 over 0.5 s, then hides the window.

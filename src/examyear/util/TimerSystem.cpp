@@ -39,7 +39,10 @@ void TimerSystem::MoveAll() {
     }
   }
   auto named = m_timerDict;
-  for (auto& [id, timer] : named) {
+  for (auto& held : named) {
+    // References, not a structured binding: lambdas capture those (clang 14).
+    const auto& id = held.first;
+    auto& timer = held.second;
     auto current = [&] {
       return std::find_if(m_timerDict.begin(), m_timerDict.end(),
                           [&](const auto& entry) { return entry.first == id && entry.second == timer; });

@@ -1,0 +1,34 @@
+// Resource-name resolution never leaves the resource roots: whatever the
+// name, a file found lies under one of them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "examyear/data/ResourcePaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool Under(const fs::path& file, const fs::path& root) {
+  std::error_code ec;
+  fs::path f = fs::weakly_canonical(file, ec);
+  fs::path r = fs::weakly_canonical(root, ec);
+  auto [end, _] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
+  return end == r.end();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 4096) return 0;
+  std::string name(reinterpret_cast<const char*>(data), size);
+  if (name.find('\0') != std::string::npos) return 0;
+  for (std::string_view ext : {".json", ".svg", ""}) {
+    fs::path found = ResourcePaths::Resolve(name, ext);
+    if (found.empty()) continue;
+    if (!Under(found, ResourcePaths::AuthoredRoot()) && !Under(found, ResourcePaths::GeneratedRoot())) std::abort();
+  }
+  return 0;
+}

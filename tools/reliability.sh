@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The long reliability runs, on demand (CI runs the short forms in the suite):
+#   tools/reliability.sh [kill|fuzz|all] [--short]
+# kill: the kill test with 10 000 kills (EXAMYEAR_KILLS overrides; 200 with
+#       --short), release build.
+# fuzz: every libFuzzer target of the fuzz preset for FUZZ_SECONDS each
+#       (3600; 30 with --short), inputs up to 1 MiB, seeded from the shipped
+#       content; the corpus grows in build/fuzz/corpus/<target>. A crash is
+#       minimised into fuzz/regressions/<target>/ and the run fails.
+# Prints the figures docs/RELIABILITY.md reports.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what="${1:-all}"
+short=0
+[ "${2:-}" = "--short" ] || [ "${1:-}" = "--short" ] && short=1
+[ "$what" = "--short" ] && what=all
+jobs="${JOBS:-6}"
+
+run_kill() {
+  local kills="${EXAMYEAR_KILLS:-10000}"
+  [ "$short" = 1 ] && kills=200
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target game_tests save_writer
+  EXAMYEAR_KILLS="$kills" build/release/tests/game_tests --gtest_filter='DataSaveKill.*' 2>&1 | grep -E "kill test:|OK|FAILED"
+}
+
+# Seeds from the content: the tables (each behind its selector byte), a save
+# file, resource names, text with tags and placeholders, timestamps.
+seed_corpus() {
+  local target="$1" dir="$2"
+  mkdir -p "$dir"
+  case "$target" in
+    fuzz_tables)
+      local i=0
+      for t in audio_bgm audio_se data_vocab data_surname data_profile data_province data_request data_mode \
+               data_res data_timenode data_timeline data_buff data_effect data_task data_rank univcfg_univ; do
+        local f
+        f=$(ls resources/GameData/"$t".json build/release/resources/GameData/"$t".json 2>/dev/null | head -1 || true)
+        [ -n "$f" ] && { printf "\\x$(printf %02x "$i")"; cat "$f"; } > "$dir/seed_$t"
+        i=$((i + 1))
+      done ;;
+    fuzz_save)
+      printf '{"user_id":"u","fileTime":null,"backup":false,"version":0,"achievements":{},"record_privacy":true,"record_tutorial":true,"record_completed":true,"record_commented":false,"record_time":12,"record_score":612,"record_name":"\\u674e\\"\\\\","record_profilePath":"p","record_schoolName":"s"}' > "$dir/seed_save" ;;
+    fuzz_resource_path)
+      printf 'GameData/data_res' > "$dir/seed_table"; printf 'Textures/../../etc/passwd' > "$dir/seed_climb"
+      printf '/etc/hostname' > "$dir/seed_abs" ;;
+    fuzz_text)
+      printf '\x00<color=#FF8800>a</color><sprite="ResIconSpriteAsset" name="math"><b>x</b>' > "$dir/seed_rich"
+      printf '\x01#ff880080' > "$dir/seed_colour"; printf '\x02{0}{1}{{}}{9}' > "$dir/seed_format"
+      printf '\x03查漏补缺\n还没有的科目各+{4}张' > "$dir/seed_card"; printf '\x042026-12-24 21:00:00' > "$dir/seed_time" ;;
+  esac
+}
+
+run_fuzz() {
+  local seconds="${FUZZ_SECONDS:-3600}"
+  [ "$short" = 1 ] && seconds=30
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  local failed=0
+  for target in fuzz_save fuzz_tables fuzz_resource_path fuzz_text; do
+    local corpus="build/fuzz/corpus/$target" out="build/fuzz/out/$target"
+    mkdir -p "$corpus" "$out"
+    seed_corpus "$target" "$corpus"
+    echo "== $target: $seconds s"
+    if ! build/fuzz/fuzz/"$target" -max_total_time="$seconds" -max_len=1048576 -timeout=10 -rss_limit_mb=4096 \
+         -artifact_prefix="$out/" -print_final_stats=1 "$corpus" > "$out/log.txt" 2>&1; then
+      failed=1
+      for crash in "$out"/crash-* "$out"/timeout-* "$out"/oom-*; do
+        [ -e "$crash" ] || continue
+        mkdir -p "fuzz/regressions/$target"
+        build/fuzz/fuzz/"$target" -minimize_crash=1 -max_total_time=60 -exact_artifact_path="fuzz/regressions/$target/$(basename "$crash")" "$crash" >/dev/null 2>&1 || true
+        echo "   crash kept as fuzz/regressions/$target/$(basename "$crash")"
+      done
+    fi
+    grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$out/log.txt" | tail -2 | sed 's/^/   /'
+    echo "   corpus: $(ls "$corpus" | wc -l) inputs"
+  done
+  return "$failed"
+}
+
+case "$what" in
+  kill) run_kill ;;
+  fuzz) run_fuzz ;;
+  all) run_kill; run_fuzz ;;
+  *) echo "usage: tools/reliability.sh [kill|fuzz|all] [--short]" >&2; exit 2 ;;
+esac

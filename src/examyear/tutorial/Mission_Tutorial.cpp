@@ -54,9 +54,9 @@ void Mission_Tutorial::RegisterLayout() {
 
     View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 250});
     ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
-    con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -22});
+    con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -112});  // as on the game screen
     ShellKit::KitButton piles = ShellKit::AddButton(root.get(), "ButtonPiles", ShellKit::ButtonStyle::Secondary, {0, 1},
-                                                    {190, 110}, {28, -66}, "卡组");
+                                                    {190, 110}, {28, -66}, "加分卡");
     piles.button->onClick.Add(ShellKit::Call(con, &Controller_Tutorial::OnOpenWindow_Piles));
     ShellKit::KitButton setting = ShellKit::AddIconButton(root.get(), "ButtonSetting", "Textures/UI/icon_settings",
                                                           {1, 1}, {96, 96}, {-28, -74});

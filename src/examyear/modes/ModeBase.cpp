@@ -251,3 +251,11 @@ void ModeBase::SetAnimIsActive(bool state) {
   if (m_fade) m_fade->Kill(false);
   m_fade = engine::Tweens::Fade(group, state ? 1.0f : 0.0f, SHOW_FADE_TIME);
 }
+
+void ModeBase::TurnUpDealt(int index) {
+  if (Prop_Card* card = PropCard(index)) {
+    card->ResetVanish();
+    card->SetRevealImmediately(false, true);
+    card->SetReveal(true, true);
+  }
+}

@@ -88,6 +88,8 @@ class ModeBase : public engine::Component, public IModeCards {
   bool TryGetAdPermission() { return true; }
   IModeController* Con() const;
   Prop_Card* PropCard(int index) const;
+  // A slot just dealt: its card shown face down at once, then turned up.
+  void TurnUpDealt(int index);
   int SlotCount() const { return static_cast<int>(ref_propCards.size()); }
   // A slot holds a card.
   bool HasCard(int index) const;

@@ -26,11 +26,7 @@ void ModeRandom::DealPiles() {
     if (j == middle) continue;
     if (con && CardTable[static_cast<size_t>(j)].IsNull())
       CardTable[static_cast<size_t>(j)] = con->DealCard(j % 2 == 1 ? Enum_CardType::BuffCard : Enum_CardType::ResCard);
-    if (Prop_Card* card = PropCard(j)) {
-      card->ResetVanish();
-      card->SetRevealImmediately(false, true);
-      card->SetReveal(true, true);
-    }
+    TurnUpDealt(j);
   }
   if (View* light = ref_cardLight.Get()) light->SetActive(false);
   isRolling = true;

@@ -16,11 +16,7 @@ void ModeTutorial::DealPiles() {
   ModeBase::DealPiles();
   for (int i = 0; i < static_cast<int>(CardTable.size()) && CardTable[static_cast<size_t>(i)].IsNull(); ++i) {
     DealCard(i);
-    if (Prop_Card* card = PropCard(i)) {
-      card->ResetVanish();
-      card->SetRevealImmediately(false, true);
-      card->SetReveal(true, true);
-    }
+    TurnUpDealt(i);
   }
 }
 

@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::fprintf(stderr, "no fuzz target %s\n", EXAMYEAR_FUZZ_TARGET);
       std::abort();
     }
+    FuzzSetKeepWorlds(true);
     engine::Log::SetQuiet(true);  // millions of inputs: the log lines would be most of the time
     return t;
   }();

@@ -21,6 +21,13 @@ constexpr std::array kTargets{
 };
 }  // namespace
 
+namespace {
+bool g_keepWorlds = false;
+}  // namespace
+
+void FuzzSetKeepWorlds(bool keep) { g_keepWorlds = keep; }
+bool FuzzKeepWorlds() { return g_keepWorlds; }
+
 std::span<const FuzzTarget> FuzzTargets() { return kTargets; }
 
 const FuzzTarget* FindFuzzTarget(std::string_view name) {

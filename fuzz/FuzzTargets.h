@@ -41,6 +41,12 @@ void FuzzCardText(const uint8_t* data, size_t size);
 void FuzzWeb(const uint8_t* data, size_t size);
 void FuzzNameInput(const uint8_t* data, size_t size);
 
+// The libFuzzer programs keep a body's costly world (a booted engine) from
+// one input to the next; the replay test, which runs bodies between other
+// tests, has each input make and drop its own. Off unless set.
+void FuzzSetKeepWorlds(bool keep);
+bool FuzzKeepWorlds();
+
 // Shared by the bodies: a shipped table's text ("" when it cannot be read),
 // read once per process.
 std::string_view FuzzShippedTable(std::string_view table);

@@ -53,8 +53,15 @@ void Send(SDL_Event& e) { engine::Input::HandleEvent(e); }
 }  // namespace
 
 void FuzzNameInput(const uint8_t* data, size_t size) {
-  engine::testing::Harness h;
-  if (!h.Boot()) throw FuzzFailure("the engine does not start headless");
+  // The engine once per fuzzing process (FuzzKeepWorlds), else per input.
+  static std::unique_ptr<engine::testing::Harness> kept;
+  std::unique_ptr<engine::testing::Harness> own;
+  std::unique_ptr<engine::testing::Harness>& harness = FuzzKeepWorlds() ? kept : own;
+  if (!harness) {
+    harness = std::make_unique<engine::testing::Harness>();
+    if (!harness->Boot()) throw FuzzFailure("the engine does not start headless");
+  }
+  engine::testing::Harness& h = *harness;
   engine::View* view = h.Root()->CreateChild("NameField");
   view->Rect().Place({0, 0}, {760, 120}, {160, 900});
   view->AddComponent<engine::Image>();
@@ -118,4 +125,6 @@ void FuzzNameInput(const uint8_t* data, size_t size) {
   }
   h.Step();
   Check(*field);
+  engine::View::Destroy(view);
+  h.Step();
 }

@@ -4,7 +4,7 @@
 # kill: the kill test with 10 000 kills (EXAMYEAR_KILLS overrides; 200 with
 #       --short), release build.
 # fuzz: every libFuzzer target of the fuzz preset for FUZZ_SECONDS each
-#       (3600; 30 with --short), all targets at once, inputs up to 1 MiB,
+#       (3600; 30 with --short), JOBS targets at once (all cores), inputs up to 1 MiB,
 #       seeded from the shipped content, with the dictionaries of fuzz/dict;
 #       the corpus grows in build/fuzz/corpus/<target>. A crash is minimised
 #       into fuzz/regressions/<target>/ (replayed by the test
@@ -16,7 +16,7 @@ what="${1:-all}"
 short=0
 [ "${2:-}" = "--short" ] || [ "${1:-}" = "--short" ] && short=1
 [ "$what" = "--short" ] && what=all
-jobs="${JOBS:-6}"
+jobs="${JOBS:-$(nproc)}"
 
 run_kill() {
   local kills="${EXAMYEAR_KILLS:-10000}"
@@ -117,13 +117,19 @@ run_fuzz() {
   cmake --build --preset fuzz -j "$jobs"
   local targets=() t
   for t in fuzz/fuzz_*.cpp; do targets+=("$(basename "$t" .cpp)"); done
-  # Every target at once (each is one process); a crash fails the run.
-  local pids=() failed=0
+  # The targets side by side, at most $jobs at once (each is one process);
+  # a crash fails the run.
+  local failed=0 running=0
   for t in "${targets[@]}"; do
-    fuzz_one "$t" "$seconds" & pids+=($!)
+    if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
+    (fuzz_one "$t" "$seconds"; echo $? > "build/fuzz/out/$t.rc") &
+    running=$((running + 1))
   done
-  for i in "${!pids[@]}"; do wait "${pids[$i]}" || failed=1; done
-  for t in "${targets[@]}"; do cat "build/fuzz/out/$t/summary.txt"; done
+  wait
+  for t in "${targets[@]}"; do
+    cat "build/fuzz/out/$t/summary.txt"
+    [ "$(cat "build/fuzz/out/$t.rc" 2>/dev/null)" = 0 ] || failed=1
+  done
   return "$failed"
 }
 

@@ -160,6 +160,8 @@ TEST_F(ExamNamesSaved, NamesOfAnySizeAndMarkupKeepEveryByteInTheSaveFile) {
     EXPECT_EQ(label->Text(), name);
     EXPECT_EQ(label->DisplayText(), name);
     EXPECT_LT(std::chrono::steady_clock::now() - shown, std::chrono::seconds(2)) << "a long name stalls the window";
+    // Clipped to the label: one line, inside the window.
+    EXPECT_LE(label->Lines().size(), 1u);
     if (name.size() > 60000) h.Screenshot("names_record_64k");
     WindowDirector::s()->Close<Window_Highscore>();
     h.Advance(0.4f);

@@ -16,46 +16,58 @@
 
 namespace {
 
-// The plain version: the rules' terms and the score's sum in bare int32_t.
-int32_t PlainCount(const GameStatus& status, std::string_view res_id) {
-  if (res_id.empty()) return 0;
-  const int32_t* v = status.currentReses.find(res_id);
-  return v ? *v : 0;
+// The plain version: the same code as BuffScore's with bare int32_t
+// products, sums and differences in place of IntMath's saturating ones.
+int32_t PlainCount(const GameStatus& status, std::string_view res_id) { return BuffScore::GetResCount(status, res_id); }
+int32_t PlainPoint(const GameStatus& status, const Data_Buff& buff) {
+  int32_t total = PlainCount(status, buff.res_a) * buff.value_x;
+  if (!buff.res_b.empty()) total += PlainCount(status, buff.res_b) * buff.value_y;
+  if (!buff.res_c.empty()) total += PlainCount(status, buff.res_c) * buff.value_z;
+  return total;
 }
-int32_t PlainTerm(const GameStatus& status, const Data_Buff& b) {
-  if (b.rule == "Point1" || b.rule == "Point2" || b.rule == "Point3") {
-    int32_t t = PlainCount(status, b.res_a) * b.value_x;
-    if (!b.res_b.empty()) t += PlainCount(status, b.res_b) * b.value_y;
-    if (!b.res_c.empty()) t += PlainCount(status, b.res_c) * b.value_z;
-    return t;
-  }
-  if (b.rule == "Combine2" || b.rule == "Combine3") {
-    const DataText* listed[3] = {&b.res_a, &b.res_b, &b.res_c};
-    int n = b.res_c.empty() ? 2 : 3;
-    int32_t sets = BuffScore::COMBINE_LIMIT;
-    for (int i = 0; i < n; ++i) {
-      int times = 0;
-      bool seen = false;
-      for (int j = 0; j < n; ++j)
-        if (*listed[j] == *listed[i]) {
-          if (j < i) seen = true;
-          ++times;
-        }
-      if (seen) continue;
-      int32_t count = PlainCount(status, *listed[i]);
-      sets = std::min(sets, count <= 0 ? 0 : count / times);
+int32_t PlainCombine(const GameStatus& status, const Data_Buff& buff) {
+  const DataText* listed[3] = {&buff.res_a, &buff.res_b, &buff.res_c};
+  int n = buff.res_c.empty() ? 2 : 3;
+  int32_t sets = BuffScore::COMBINE_LIMIT;
+  for (int i = 0; i < n; ++i) {
+    int times = 0;
+    bool seen = false;
+    for (int j = 0; j < n; ++j) {
+      if (*listed[j] == *listed[i]) {
+        if (j < i) seen = true;
+        ++times;
+      }
     }
-    return sets * b.value_x;
+    if (seen) continue;
+    int32_t count = PlainCount(status, *listed[i]);
+    sets = std::min(sets, count <= 0 ? 0 : count / times);
   }
-  if (b.rule == "MoreThan") return PlainCount(status, b.res_a) > b.value_x ? PlainCount(status, b.res_b) * b.value_y : 0;
-  if (b.rule == "Minus") return b.value_y * (PlainCount(status, b.res_a) - b.value_x);
-  if (b.rule == "OneMinus") return b.value_y * (b.value_x - PlainCount(status, b.res_a));
+  return sets * buff.value_x;
+}
+int32_t PlainTerm(const GameStatus& status, const Datafile<Data_Buff>& buffs, const std::string& buff_id) {
+  const Data_Buff* buff = buffs.Dict.find(buff_id);
+  if (!buff) return 0;
+  for (Enum_RuleBuff rule : {Enum_RuleBuff::Point1, Enum_RuleBuff::Point2, Enum_RuleBuff::Point3,
+                             Enum_RuleBuff::Combine2, Enum_RuleBuff::Combine3, Enum_RuleBuff::MoreThan,
+                             Enum_RuleBuff::Minus, Enum_RuleBuff::OneMinus}) {
+    if (buff->rule != BuffScore::RuleName(rule)) continue;
+    switch (rule) {
+      case Enum_RuleBuff::Point1:
+      case Enum_RuleBuff::Point2:
+      case Enum_RuleBuff::Point3: return PlainPoint(status, *buff);
+      case Enum_RuleBuff::Combine2:
+      case Enum_RuleBuff::Combine3: return PlainCombine(status, *buff);
+      case Enum_RuleBuff::MoreThan:
+        return PlainCount(status, buff->res_a) > buff->value_x ? PlainCount(status, buff->res_b) * buff->value_y : 0;
+      case Enum_RuleBuff::Minus: return buff->value_y * (PlainCount(status, buff->res_a) - buff->value_x);
+      case Enum_RuleBuff::OneMinus: return buff->value_y * (buff->value_x - PlainCount(status, buff->res_a));
+    }
+  }
   return 0;
 }
 BuffScore::Result PlainCalScore(const GameStatus& status, const Datafile<Data_Buff>& buffs) {
   int32_t total = status.attachedScore;
-  for (const std::string& id : status.buffList)
-    if (const Data_Buff* b = buffs.Dict.find(id)) total += PlainTerm(status, *b);
+  for (const std::string& id : status.buffList) total += PlainTerm(status, buffs, id);
   if (total > BuffScore::MAX_SCORE) return {BuffScore::MAX_SCORE, true};
   if (total < 0) return {0, false};
   return {total, false};

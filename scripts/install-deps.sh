@@ -7,7 +7,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsimdjson-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       libcpp-httplib-dev  # tests only: a loopback web server
-      clang  # the libFuzzer targets (fuzz preset)
+      clang libclang-rt-dev  # the libFuzzer targets (fuzz preset): compiler and its fuzzer/sanitizer runtimes
       fonts-noto-cjk xdg-utils
       xvfb xauth)  # xvfb: look at the windowed program without a display
 missing=()

@@ -54,12 +54,16 @@ void Send(SDL_Event& e) { engine::Input::HandleEvent(e); }
 
 void FuzzNameInput(const uint8_t* data, size_t size) {
   // The engine once per fuzzing process (FuzzKeepWorlds), else per input.
-  static std::unique_ptr<engine::testing::Harness> kept;
+  // The kept one is never destroyed: at exit the engine's own statics may
+  // already be gone.
+  static engine::testing::Harness* kept = nullptr;
   std::unique_ptr<engine::testing::Harness> own;
-  std::unique_ptr<engine::testing::Harness>& harness = FuzzKeepWorlds() ? kept : own;
+  engine::testing::Harness* harness = FuzzKeepWorlds() ? kept : nullptr;
   if (!harness) {
-    harness = std::make_unique<engine::testing::Harness>();
-    if (!harness->Boot()) throw FuzzFailure("the engine does not start headless");
+    own = std::make_unique<engine::testing::Harness>();
+    if (!own->Boot()) throw FuzzFailure("the engine does not start headless");
+    harness = own.get();
+    if (FuzzKeepWorlds()) kept = own.release();
   }
   engine::testing::Harness& h = *harness;
   engine::View* view = h.Root()->CreateChild("NameField");

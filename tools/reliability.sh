@@ -120,9 +120,10 @@ run_fuzz() {
   # The targets side by side, at most $jobs at once (each is one process);
   # a crash fails the run.
   local failed=0 running=0
+  mkdir -p build/fuzz/out
   for t in "${targets[@]}"; do
     if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
-    (fuzz_one "$t" "$seconds"; echo $? > "build/fuzz/out/$t.rc") &
+    (if fuzz_one "$t" "$seconds"; then echo 0; else echo 1; fi > "build/fuzz/out/$t.rc") &
     running=$((running + 1))
   done
   wait

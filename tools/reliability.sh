@@ -39,9 +39,20 @@ table_seeds() {
     i=$((i + 1))
   done
 }
+# Large inputs for every target, so that depth and size faults are met from
+# the first second (libFuzzer's own inputs grow slowly): 500 000 brackets,
+# a 1 MB string, 1 MB of spaces, 385 KB of colour tags.
+big_seeds() {
+  local dir="$1"
+  { printf '\x00'; head -c 500000 /dev/zero | tr '\0' '['; } > "$dir/seed_big_deep"
+  { printf '\x00{"record_name":"'; head -c 1000000 /dev/zero | tr '\0' 'x'; printf '"}'; } > "$dir/seed_big_wide"
+  { printf '\x64\x01'; head -c 1000000 /dev/zero | tr '\0' ' '; printf 'x'; } > "$dir/seed_big_spaces"
+  { printf '\x00'; local i; for i in $(seq 1 35000); do printf '<color=red>'; done; } > "$dir/seed_big_tags"
+}
 seed_corpus() {
   local target="$1" dir="$2"
   mkdir -p "$dir"
+  big_seeds "$dir"
   case "$target" in
     fuzz_tables|fuzz_content) table_seeds "$dir" ;;
     fuzz_save)

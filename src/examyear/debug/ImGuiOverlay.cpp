@@ -70,7 +70,11 @@ ImGuiOverlay::ImGuiOverlay(engine::Renderer& renderer, std::string_view texts, f
   style.WindowRounding = 0;
   style.WindowBorderSize = 0;
   style.ItemSpacing = ImVec2(0, 0);
-  style.FrameRounding = 4;
+  // Square frames without feathered edges: every box is one quad, which the
+  // software renderer fills as a rectangle.
+  style.FrameRounding = 0;
+  style.AntiAliasedFill = false;
+  style.AntiAliasedLines = false;
   style.Colors[ImGuiCol_WindowBg] = ImVec4(0.08f, 0.08f, 0.10f, 0.82f);
   if (SDL_Window* window = SDL_RenderGetWindow(renderer.Sdl())) m->sdlBackend = ImGui_ImplSDL2_InitForSDLRenderer(window);
   m->rendererBackend = ImGui_ImplSDLRenderer_Init(renderer.Sdl());

@@ -7,6 +7,8 @@
 // - ImGui's display is the design canvas (y down from the top edge); the
 //   engine's design space has y up, so y becomes canvas height - y.
 // - ImTextureID is an engine::Texture*; the font atlas is one engine texture.
+// - Triangles that only sample the atlas's white pixel (frames, fills) are
+//   drawn as solid geometry, without the texture.
 // - Clip rectangles are applied on the CPU: triangles wholly inside are
 //   drawn as they are, wholly outside dropped, the rest cut to the rectangle
 //   (position, uv and colour interpolated), because the engine's geometry
@@ -28,6 +30,7 @@ namespace {
 struct BackendData {
   SDL_Renderer* sdl = nullptr;
   engine::TexturePtr font;
+  const engine::Texture* fontTexture = nullptr;
   std::vector<engine::Vertex> vertices;
   std::vector<int> indices;
   std::vector<int> remap;  // a command's vertex -> its place in `vertices` (-1: not yet)
@@ -148,6 +151,8 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
   engine::DrawContext& ctx = r->Immediate();
   const float height = drawData->DisplaySize.y;
   const ImVec2 origin = drawData->DisplayPos;
+  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  bd->fontTexture = bd->font.get();
   std::vector<ClipVertex> poly, scratch;
   for (int n = 0; n < drawData->CmdListsCount; ++n) {
     const ImDrawList* list = drawData->CmdLists[n];
@@ -160,8 +165,27 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
       bd->indices.clear();
       const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
       const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
+      const auto* texture = static_cast<const engine::Texture*>(cmd.TextureId);
+      bool solidRun = false;
+      // Draws what has gathered: a run of solid triangles without a texture
+      // (the software renderer fills those far faster than it samples).
+      auto flush = [&] {
+        for (ImDrawIdx i : bd->touched) bd->remap[i] = -1;
+        bd->touched.clear();
+        if (!bd->indices.empty())
+          ctx.DrawMesh(solidRun ? nullptr : texture, bd->vertices.data(), static_cast<int>(bd->vertices.size()),
+                       bd->indices.data(), static_cast<int>(bd->indices.size()));
+        bd->vertices.clear();
+        bd->indices.clear();
+      };
       for (unsigned int t = 0; t + 2 < cmd.ElemCount; t += 3) {
         const ImDrawVert* tri[3] = {&vtx[idx[t]], &vtx[idx[t + 1]], &vtx[idx[t + 2]]};
+        bool solid = texture == bd->fontTexture;
+        for (const ImDrawVert* v : tri) solid = solid && v->uv.x == white.x && v->uv.y == white.y;
+        if (solid != solidRun) {
+          flush();
+          solidRun = solid;
+        }
         float minX = tri[0]->pos.x - origin.x, maxX = minX, minY = tri[0]->pos.y - origin.y, maxY = minY;
         for (const ImDrawVert* v : tri) {
           minX = std::min(minX, v->pos.x - origin.x);
@@ -209,11 +233,7 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
           bd->indices.push_back(first + static_cast<int>(k) + 1);
         }
       }
-      for (ImDrawIdx i : bd->touched) bd->remap[i] = -1;
-      bd->touched.clear();
-      if (bd->indices.empty()) continue;
-      ctx.DrawMesh(static_cast<const engine::Texture*>(cmd.TextureId), bd->vertices.data(),
-                   static_cast<int>(bd->vertices.size()), bd->indices.data(), static_cast<int>(bd->indices.size()));
+      flush();
     }
   }
 }

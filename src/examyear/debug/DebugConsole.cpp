@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/app/App.h"
@@ -119,10 +120,19 @@ void DebugConsole::Frame() {
     IsDebugging = false;
     return;
   }
-  const engine::Vec2 canvas = m_app->GetRenderer().Scaler().CanvasSize();
-  m_imgui->NewFrame(canvas, engine::Time::UnscaledDeltaTime());
-  Draw(*m_imgui, canvas);
+  const engine::Vec2 screen = m_app->GetRenderer().Scaler().ScreenSize();
+  const float scale = UnitPixels(screen);
+  const engine::Vec2 units{screen.x / scale, screen.y / scale};
+  m_imgui->NewFrame(units, scale, engine::Time::UnscaledDeltaTime());
+  Draw(*m_imgui, units);
   m_imgui->EndFrame();
+}
+
+float DebugConsole::UnitPixels(engine::Vec2 screen) {
+  // The area's margins and padding, then a full column: 20 items and the 19 gaps between them.
+  constexpr float column = 4 * PADDING + COLUMN_ITEMS * (BUTTON_HEIGHT + GAP) - GAP;
+  if (!(screen.y > 0)) return 1;
+  return std::min(1.0f, screen.y / column);
 }
 
 bool DebugConsole::Draw(ConsoleSink& sink, engine::Vec2 canvas) {
@@ -142,7 +152,9 @@ bool DebugConsole::Draw(ConsoleSink& sink, engine::Vec2 canvas) {
   // The action may replace or remove its own entry (a page selecting another).
   const std::function<void()> action = page->second;
   count = 0;
-  m_columnWidth = (canvas.x - 2 * PADDING) / 3;
+  // A third of the width, but never narrower than an item and its margin
+  // (a small window would lay the columns over each other).
+  m_columnWidth = std::max((canvas.x - 2 * PADDING) / 3, BUTTON_WIDTH + PADDING);
   m_sink = &sink;
   sink.BeginArea(canvas.x, canvas.y, PADDING);
   sink.BeginColumn(m_columnWidth);

@@ -75,7 +75,11 @@ class DebugConsole : public engine::Component {
   // The back-quote: onto the main page, open <-> closed.
   void Toggle();
 
-  // One drawing pass into sink over a canvas of that size; false when
+  // Window pixels per console unit on a screen of that many pixels: 1, or
+  // less on a screen too short for a full column of items.
+  static float UnitPixels(engine::Vec2 screen);
+  // One drawing pass into sink over a screen of that size (console units);
+  // false when
   // nothing was drawn (closed, no switch, no page). Presses run their
   // callbacks during the pass.
   bool Draw(ConsoleSink& sink, engine::Vec2 canvas);

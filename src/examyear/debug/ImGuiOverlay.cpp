@@ -43,7 +43,7 @@ struct ImGuiOverlay::State {
   bool rendererBackend = false;
   std::string texts;
   float fontSize = 18;
-  float fontScale = 0;  // pixels per unit the atlas was made at
+  float scale = 1;  // window pixels per console unit, the atlas's too
   ImVector<ImWchar> ranges;
   ImVec2 mouse{-FLT_MAX, -FLT_MAX};
   bool down = false;
@@ -78,7 +78,7 @@ ImGuiOverlay::ImGuiOverlay(engine::Renderer& renderer, std::string_view texts, f
   style.Colors[ImGuiCol_WindowBg] = ImVec4(0.08f, 0.08f, 0.10f, 0.82f);
   if (SDL_Window* window = SDL_RenderGetWindow(renderer.Sdl())) m->sdlBackend = ImGui_ImplSDL2_InitForSDLRenderer(window);
   m->rendererBackend = ImGui_ImplSDLRenderer_Init(renderer.Sdl());
-  m_ready = m->rendererBackend && BuildFont(renderer.Scaler().PixelsPerUnit());
+  m_ready = m->rendererBackend && BuildFont(1);
 }
 
 ImGuiOverlay::~ImGuiOverlay() {
@@ -88,11 +88,10 @@ ImGuiOverlay::~ImGuiOverlay() {
   ImGui::DestroyContext(m->context);
 }
 
-bool ImGuiOverlay::BuildFont(float pixelsPerUnit) {
+bool ImGuiOverlay::BuildFont(float scale) {
   ImGui::SetCurrentContext(m->context);
   ImGuiIO& io = ImGui::GetIO();
-  if (!(pixelsPerUnit > 0)) pixelsPerUnit = 1;
-  m->fontScale = pixelsPerUnit;
+  m->scale = scale;
   ImGui_ImplSDLRenderer_DestroyFontsTexture();
   io.Fonts->Clear();
   std::optional<engine::FontFace> face = engine::Fonts::Face(false);
@@ -110,11 +109,11 @@ bool ImGuiOverlay::BuildFont(float pixelsPerUnit) {
   config.OversampleH = 1;
   config.OversampleV = 1;
   config.PixelSnapH = true;
-  if (!io.Fonts->AddFontFromFileTTF(face->path.c_str(), m->fontSize * pixelsPerUnit, &config, m->ranges.Data)) {
+  if (!io.Fonts->AddFontFromFileTTF(face->path.c_str(), m->fontSize * scale, &config, m->ranges.Data)) {
     engine::Log::Error("[ImGuiOverlay.BuildFont] cannot read the face " + face->path + ".");
     return false;
   }
-  io.FontGlobalScale = 1 / pixelsPerUnit;
+  io.FontGlobalScale = 1 / scale;
   if (!ImGui_ImplSDLRenderer_CreateFontsTexture()) return false;
   // The atlas is on the renderer: the face's file data and the pixels can go.
   io.Fonts->ClearInputData();
@@ -143,8 +142,8 @@ void ImGuiOverlay::Feed(const SDL_Event& e) {
   ImGui::SetCurrentContext(m->context);
   if (IsPointer(e)) {
     if (std::optional<engine::Vec2> p = engine::Input::EventPosition(e)) {
-      const float height = m->renderer->Scaler().CanvasSize().y;
-      m->mouse = ImVec2(p->x, height - p->y);
+      const engine::Vec2 pixel = m->renderer->Scaler().DesignToWindow(*p);
+      m->mouse = ImVec2(pixel.x / m->scale, pixel.y / m->scale);
     }
     if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) {
       m->down = true;
@@ -157,17 +156,22 @@ void ImGuiOverlay::Feed(const SDL_Event& e) {
   if (m->sdlBackend) ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
-void ImGuiOverlay::NewFrame(engine::Vec2 canvas, float dt) {
+void ImGuiOverlay::NewFrame(engine::Vec2 units, float scale, float dt) {
   ImGui::SetCurrentContext(m->context);
-  const float ppu = m->renderer->Scaler().PixelsPerUnit();
-  if (std::fabs(ppu - m->fontScale) > 0.01f * ppu) m_ready = BuildFont(ppu);
+  if (!(scale > 0)) scale = 1;
+  if (std::fabs(scale - m->scale) > 0.01f * scale) {
+    // A pointer kept from before is in the old units.
+    m->mouse = ImVec2(m->mouse.x * m->scale / scale, m->mouse.y * m->scale / scale);
+    m_ready = BuildFont(scale);
+  }
   ImGui_ImplSDLRenderer_NewFrame();
   if (m->sdlBackend) ImGui_ImplSDL2_NewFrame();
-  // The SDL backend reads the window's size and the mouse in window
-  // points; the console lives on the design canvas instead.
+  // The SDL backend reads the window's size and the mouse in window points;
+  // the console lives on the renderer's pixels, and pointers come from Feed
+  // (touches and injected events included).
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(canvas.x, canvas.y);
-  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.DisplaySize = ImVec2(units.x, units.y);
+  io.DisplayFramebufferScale = ImVec2(m->scale, m->scale);
   io.DeltaTime = std::max(dt, 1e-4f);
   io.MousePos = m->mouse;
   io.MouseDown[0] = m->down || m->pressed;

@@ -6,10 +6,12 @@
 // engine's Renderer (debug/imgui_impl_sdlrenderer.cpp). As a ConsoleSink it
 // lays the console's area, columns, labels and buttons out as ImGui items.
 //
-// Sizes are design units: ImGui's display is the design canvas and the
-// atlas is rasterised at the UI scaler's pixels per unit (drawn back at
-// 1 / that), so the console keeps its layout in any window and its text is
-// sharp. Pointer events come in as design points (Input::EventPosition).
+// Sizes are console units of `scale` window pixels (NewFrame): ImGui's
+// display is the screen (the margins of a fitted design included). The
+// atlas is rasterised at the font size times that scale and drawn back at
+// 1 / scale, so the text is sharp at any scale. Pointer events come in as
+// design points (Input::EventPosition) and go back to pixels through the UI
+// scaler.
 //
 // Made on the console's first opening only: a build whose console switch is
 // off never makes one (Created() stays 0).
@@ -45,8 +47,9 @@ class ImGuiOverlay : public ConsoleSink {
   // An input event while the console is open: pointers as design points,
   // keys, text and the wheel through the SDL backend.
   void Feed(const SDL_Event& e);
-  // Starts a frame over a canvas of that size, dt real seconds after the last.
-  void NewFrame(engine::Vec2 canvas, float dt);
+  // Starts a frame over a screen of `units` console units, each `scale`
+  // window pixels, dt real seconds after the last.
+  void NewFrame(engine::Vec2 units, float scale, float dt);
   // Ends it (the draw data is kept for Render).
   void EndFrame();
   // Frames ended so far.
@@ -62,7 +65,7 @@ class ImGuiOverlay : public ConsoleSink {
   bool Button(std::string_view name, float width, float height, float gap) override;
 
  private:
-  bool BuildFont(float pixelsPerUnit);
+  bool BuildFont(float scale);
 
   struct State;
   std::unique_ptr<State> m;

@@ -4,8 +4,10 @@
 // SDL, so that a console frame is recorded, compared and replayed with the
 // rest of the frame (App::StepIfChanged) and shows in screenshots.
 //
-// - ImGui's display is the design canvas (y down from the top edge); the
-//   engine's design space has y up, so y becomes canvas height - y.
+// - ImGui's display is the screen (y down from the top edge) in units of
+//   FramebufferScale pixels; each vertex goes to pixels by that scale and
+//   then to design space through the UI scaler (WindowToDesign), which the
+//   engine maps back onto the same pixels.
 // - ImTextureID is an engine::Texture*; the font atlas is one engine texture.
 // - Triangles that only sample the atlas's white pixel (frames, fills) are
 //   drawn as solid geometry, without the texture.
@@ -23,6 +25,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UIScaler.h"
 #include <imgui/imgui.h>
 
 namespace {
@@ -78,8 +81,8 @@ ClipVertex FromImGui(const ImDrawVert& v) {
           ((c >> IM_COL32_B_SHIFT) & 0xff) / 255.0f, ((c >> IM_COL32_A_SHIFT) & 0xff) / 255.0f};
 }
 
-engine::Vertex ToEngine(const ClipVertex& v, float height) {
-  return {{v.x, height - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+engine::Vertex ToEngine(const ClipVertex& v, const engine::UIScaler& scaler, ImVec2 scale) {
+  return {scaler.WindowToDesign({v.x * scale.x, v.y * scale.y}), {v.r, v.g, v.b, v.a}, {v.u, v.v}};
 }
 
 }  // namespace
@@ -149,7 +152,8 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
   engine::Renderer* r = bd ? EngineRenderer(*bd) : nullptr;
   if (!r || !drawData || !drawData->Valid) return;
   engine::DrawContext& ctx = r->Immediate();
-  const float height = drawData->DisplaySize.y;
+  const engine::UIScaler& scaler = r->Scaler();
+  const ImVec2 unit = drawData->FramebufferScale;
   const ImVec2 origin = drawData->DisplayPos;
   const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
   bd->fontTexture = bd->font.get();
@@ -207,7 +211,7 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
               ClipVertex c = FromImGui(vtx[i]);
               c.x -= origin.x;
               c.y -= origin.y;
-              bd->vertices.push_back(ToEngine(c, height));
+              bd->vertices.push_back(ToEngine(c, scaler, unit));
             }
             bd->indices.push_back(bd->remap[i]);
           }
@@ -226,7 +230,7 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
         CutBy(poly, scratch, [y1](const ClipVertex& v) { return y1 - v.y; });
         if (poly.size() < 3) continue;
         const int first = static_cast<int>(bd->vertices.size());
-        for (const ClipVertex& c : poly) bd->vertices.push_back(ToEngine(c, height));
+        for (const ClipVertex& c : poly) bd->vertices.push_back(ToEngine(c, scaler, unit));
         for (size_t k = 1; k + 1 < poly.size(); ++k) {
           bd->indices.push_back(first);
           bd->indices.push_back(first + static_cast<int>(k));

@@ -237,10 +237,15 @@ TEST_F(ConsoleWorld, TimePassEndsTheNodeAsTheLastPickDoesAndDealsAfresh) {
 TEST_F(ConsoleWorld, TheKeyTogglesOntoTheMainPageAndTheOpenConsoleTakesEveryTouch) {
   ASSERT_TRUE(c.w.StartRun());
   int reached = 0;  // pointer events that got past the console
+  int typed = 0;    // text events that did
   engine::Input::AddEventHandler([&](const SDL_Event& e) {
     reached += e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    typed += e.type == SDL_TEXTINPUT;
     return false;
   });
+  SDL_Event backQuoteText{};
+  backQuoteText.type = SDL_TEXTINPUT;
+  backQuoteText.text.text[0] = '`';
   // A cover the game raised stays as the game left it.
   Project::s()->SetNoTouch(true);
   DOG::Selected("Res");
@@ -271,10 +276,15 @@ TEST_F(ConsoleWorld, TheKeyTogglesOntoTheMainPageAndTheOpenConsoleTakesEveryTouc
   engine::Input::InjectPointerUp({540, 960});
   EXPECT_EQ(reached, 2);
 
+  // The key's own text never reaches a focused field; later text does.
   engine::Input::InjectKeyDown(SDLK_BACKQUOTE);
   EXPECT_TRUE(DOG::IsDebug());
   engine::Input::InjectKeyDown(SDLK_BACKQUOTE);
   EXPECT_FALSE(DOG::IsDebug());
+  engine::Input::HandleEvent(backQuoteText);
+  EXPECT_EQ(typed, 0);
+  engine::Input::HandleEvent(backQuoteText);
+  EXPECT_EQ(typed, 1);
   EXPECT_TRUE(Project::s()->NoTouch());
   Project::s()->SetNoTouch(false);
 }

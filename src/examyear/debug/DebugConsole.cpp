@@ -104,9 +104,10 @@ bool DebugConsole::TakeEvent(const SDL_Event& e) {
     m_dropBackQuoteText = false;
     return true;
   }
-  if (!IsDebugging || !IsInput(e)) return false;
+  if (!IsDebugging) return false;
+  // ImGui sees window events too (focus); only input is taken from the game.
   if (m_imgui) m_imgui->Feed(e);
-  return true;
+  return IsInput(e);
 }
 
 void DebugConsole::Frame() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Fonts.h"
@@ -175,6 +176,9 @@ void ImGuiOverlay::NewFrame(engine::Vec2 units, float scale, float dt) {
   io.DeltaTime = std::max(dt, 1e-4f);
   io.MousePos = m->mouse;
   io.MouseDown[0] = m->down || m->pressed;
+  // A tap whose press and release came within one frame is seen as held in
+  // this one: the next frame (which no event may wake) sees the release.
+  if (m->pressed && !m->down) engine::App::RequestFrame();
   m->pressed = false;
   ImGui::NewFrame();
   m->drawn = false;

@@ -9,7 +9,7 @@
 //   items with Label and Button, which LineFeed lays out in columns of
 //   COLUMN_ITEMS.
 // - Opening: the back-quote key going down (repeats ignored) toggles the
-//   console onto the main page; DOG::SetIsDebug opens or closes it (the
+//   console onto the main page; DOG::IsDebug(bool) opens or closes it (the
 //   title's debug corner opens it on the main page, "关闭" closes it). Both
 //   only with the console switch `isEditor` set (the settings file's
 //   EDITOR_SETTING, on in the debug and sanitizer builds): without it the
@@ -25,6 +25,8 @@
 // - A `selected` that names no page falls back to the main page; with no
 //   page at all the console closes (a console showing nothing must not
 //   swallow every touch).
+// - Sizes are window pixels (UnitPixels: fewer on a screen too short for a
+//   full column); a column is never narrower than an item and its padding.
 // - The back-quote's own text event is dropped, so a focused text input
 //   never receives the "`" that toggled the console.
 #include <functional>

@@ -303,6 +303,10 @@ TEST_F(ConsoleWorld, APageThatIsNotThereFallsBackToTheMainPageAndNoPageAtAllClos
   c.Open("Nope");
   EXPECT_EQ(c.Draw().items.size(), 8u);
   EXPECT_EQ(c.console->selected, "");
+  // A page registered from a page's button, which selects it.
+  DOG::AddMenu("", [] { DOG::Enumerable("Extra", [] { DOG::Label("extra", true); }); });
+  c.Press("Extra");
+  EXPECT_EQ(c.rec.Shown("extra"), "extra (True)");
   c.console->menus.clear();
   EXPECT_FALSE(c.console->Draw(c.rec, kCanvas));
   EXPECT_FALSE(DOG::IsDebug());

@@ -398,7 +398,9 @@ TEST(ShellWindowsPropCard, ShowsEachKindsFace) {
       EXPECT_TRUE(card->ref_buffCaptionRich->InlineSprite(0)) << "the inline icon is found in its set";
     }
     if (c.face == Prop_Card::FACE_EFFECT) {
-      EXPECT_EQ(card->ref_effectCaptionRich->Text(), c.text);
+      // The caption's first line is the title, the rest the text.
+      EXPECT_EQ(card->ref_effectTitle->Text() + "\n" + card->ref_effectCaptionRich->Text(), c.text);
+      EXPECT_EQ(card->ref_effectTitle->Text(), "查漏补缺");
     }
   }
   // A card missing from its table is reported and leaves the face empty of text.

@@ -264,11 +264,15 @@ void Prop_Card::SetReveal(bool state, bool clockwise) {
   if (!body) return;
   if (m_turn) m_turn->Kill(false);
   const Vec3 target = RevealAngles(state, clockwise);
-  // A card that turns snaps; a table turning at once snaps once.
+  // A card that turns snaps; a table turning at once snaps once. The card
+  // that snapped is kept as well: a frame number alone matches a frame of an
+  // earlier clock (the clock starts again with each app, as in tests).
   static uint64_t s_snapFrame = ~uint64_t(0);
+  static engine::Handle<Prop_Card> s_snapper;
   const bool turns = std::fabs(Wrap360(body->Rect().localEulerAngles.y) - Wrap360(target.y)) > 1.0f;
-  if (turns && s_snapFrame != engine::Time::FrameCount()) {
+  if (turns && !(s_snapFrame == engine::Time::FrameCount() && s_snapper.Get())) {
     s_snapFrame = engine::Time::FrameCount();
+    s_snapper = this;
     UIAudioManager::PlaySound("FlipCard");
   }
   m_turn = Tweens::Rotate(body, target, REVEAL_TIME, engine::RotateMode::Fast);

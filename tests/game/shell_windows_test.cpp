@@ -371,6 +371,27 @@ struct CardCase {
   std::string text;  // expected caption (buff / effect) or name (resource)
 };
 
+// An effect's caption: the title is the first of two or more lines; a caption
+// of one line (or one that only ends in a break) is all text, no title.
+TEST(ShellWindowsPropCard, AnEffectsTitleIsItsFirstLineOfSeveral) {
+  struct Case {
+    const char* caption;
+    const char* title;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"学好数理化\n数学+2张\n随机+1张", "学好数理化", "数学+2张\n随机+1张"},
+      {"直接+10分", "", "直接+10分"},
+      {"作文获奖\n", "", "作文获奖\n"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const Prop_Card::EffectText split = Prop_Card::SplitEffectCaption(c.caption);
+    EXPECT_EQ(split.title, c.title) << c.caption;
+    EXPECT_EQ(split.text, c.text) << c.caption;
+  }
+}
+
 TEST(ShellWindowsPropCard, ShowsEachKindsFace) {
   ShellWindowsWorld w;
   w.LoadCardTables();

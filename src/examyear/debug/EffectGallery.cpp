@@ -89,14 +89,6 @@ std::vector<SpritePtr> Frames(const std::string& folder, const std::string& stem
 
 EffectGallery* EffectGallery::Build(View* parent) { return Populate(parent->CreateChild("EffectGallery")); }
 
-void EffectGallery::RegisterLayout() {
-  Assets::RegisterLayout(kLayoutPath, [] {
-    auto root = std::make_unique<View>("EffectGallery");
-    Populate(root.get());
-    return root;
-  });
-}
-
 EffectGallery* EffectGallery::Populate(View* root) {
   if (!Materials::Has(HotAirMaterial::kName)) HotAirMaterial::Register();
   root->Rect().Stretch();

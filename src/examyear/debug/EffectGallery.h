@@ -29,12 +29,9 @@ class UIHotAir;
 
 class EffectGallery : public engine::Component {
  public:
-  static constexpr const char* kLayoutPath = "Prefabs/Missions/EffectGallery";
-
   // Builds the gallery as the last child of parent, stretched over it. The
   // heat-haze material is registered first if nobody has.
   static EffectGallery* Build(engine::View* parent);
-  static void RegisterLayout();
 
   std::vector<engine::Handle<ImageDistort>> distorts;
   std::vector<engine::Handle<PlayKeyframeImage>> animations;

@@ -1,5 +1,5 @@
 // The image's mesh hooks without a renderer: a mesh effect's mesh is kept
-// until marked dirty or the rectangle, colour or sprite change; a broken
+// until marked dirty or what it is built from changes; a broken
 // one is refused; materials are made by name and draw the mesh.
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST(WidgetsMesh, EffectMeshIsBuiltWithoutARendererAndKeptUntilDirty) {
   };
   const Change changes[] = {{"dirty", [&] { img->SetMeshDirty(); }},
                             {"colour", [&] { img->color.g = 0.5f; }},
-                            {"sprite", [&] { img->sprite = std::make_shared<Sprite>(); }}};
+                            {"sprite", [&] { img->sprite = std::make_shared<Sprite>(); }},
+                            {"fill", [&] { img->type = ImageType::Filled, img->fillAmount = 0.5f; }}};
   int expected = 1;
   for (const Change& c : changes) {
     c.apply();

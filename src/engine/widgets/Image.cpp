@@ -171,7 +171,8 @@ void Image::SetMaterial(MaterialPtr material) {
 }
 
 const Mesh& Image::BuildMesh(const Rect& rect) {
-  MeshKey key{rect, color, sprite.get()};
+  MeshKey key{rect,           color,      sprite.get(), type,       preserveAspect, fillClockwise,
+              {border.left, border.bottom, border.right, border.top}, fillMethod, fillOrigin,   fillAmount};
   if (!m_meshDirty && key == m_meshKey) return m_mesh;
   m_meshDirty = false;
   m_meshKey = key;

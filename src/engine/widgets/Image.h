@@ -72,7 +72,8 @@ class Image : public Graphic {
   // The mesh is built again before it is next drawn or asked for.
   void SetMeshDirty() { m_meshDirty = true; }
   // The mesh for a rectangle (the view's local one when drawn): cached, and
-  // rebuilt when marked dirty or the rectangle, colour or sprite changed.
+  // rebuilt when marked dirty or the rectangle, colour, sprite or any of the
+  // settings above changed.
   // An effect's mesh with an index outside its vertices is dropped (error).
   const Mesh& BuildMesh(const Rect& rect);
   int MeshBuilds() const { return m_meshBuilds; }
@@ -89,10 +90,17 @@ class Image : public Graphic {
   Mesh m_mesh;
   bool m_meshDirty = true;
   int m_meshBuilds = 0;
+  // What the image's own mesh depends on: a change rebuilds it.
   struct MeshKey {
     Rect rect;
     Color color;
     const Sprite* sprite = nullptr;
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false, fillClockwise = true;
+    float border[4] = {0, 0, 0, 0};
+    FillMethod fillMethod = FillMethod::Horizontal;
+    FillOrigin fillOrigin = 0;
+    float fillAmount = 1;
     bool operator==(const MeshKey&) const = default;
   } m_meshKey;
 };

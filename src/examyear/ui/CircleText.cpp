@@ -17,6 +17,7 @@ void CircleText::OnDisable() {
 }
 
 void CircleText::LateUpdate() {
+  if (!m_label) OnEnable();  // the label came after the effect
   if (radius == m_appliedRadius && spaceCoff == m_appliedSpaceCoff) return;
   if (m_label) m_label->SetMeshDirty();
 }

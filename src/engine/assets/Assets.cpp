@@ -385,6 +385,19 @@ void Assets::WantPixels(const TexturePtr& texture, float width, float height) {
 
 size_t Assets::Rasterising() { return S().rasterising.size(); }
 
+Assets::Census Assets::Cached() {
+  Census c;
+  for (const auto& [key, pic] : S().pictures) {
+    if (!pic.texture) continue;
+    ++c.pictures;
+    if (size_t b = pic.texture->RendererBytes()) {
+      ++c.onRenderer;
+      c.bytes += b;
+    }
+  }
+  return c;
+}
+
 size_t Assets::SwapRasterised(bool wait) {
   Store& s = S();
   std::erase_if(s.rasterising, [wait](Store::Swap& w) {

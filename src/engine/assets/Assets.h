@@ -86,6 +86,13 @@ class Assets {
   static size_t SwapRasterised(bool wait);
   // How many pictures are being drawn again.
   static size_t Rasterising();
+  // The pictures the store keeps and the bytes of those on the renderer.
+  struct Census {
+    size_t pictures = 0;
+    size_t onRenderer = 0;
+    size_t bytes = 0;
+  };
+  static Census Cached();
   // Shorthand of GetSpriteSet, the contract's name.
   static engine::SpriteSet* SpriteSet(std::string_view path) { return GetSpriteSet(path); }
 

@@ -69,6 +69,11 @@ void TextCache::SetCapacity(size_t lines) {
 }
 size_t TextCache::Capacity() { return Cache().capacity; }
 size_t TextCache::Size() { return Cache().order.size(); }
+size_t TextCache::Bytes() {
+  size_t n = 0;
+  for (const Entry& e : Cache().order) n += e.texture->RendererBytes();
+  return n;
+}
 void TextCache::Clear() {
   Cache().index.clear();
   Cache().order.clear();

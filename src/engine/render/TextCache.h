@@ -18,6 +18,8 @@ class TextCache {
   static void SetCapacity(size_t lines);
   static size_t Capacity();
   static size_t Size();
+  // The pixel bytes of the cached lines on the renderer.
+  static size_t Bytes();
   static void Clear();
 };
 

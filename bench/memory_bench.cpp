@@ -28,6 +28,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/Texture.h"
+#include "engine/platform/AllocatorSetting.h"
 #include "engine/scene/Object.h"
 #include "game_bench_world.h"
 
@@ -64,6 +65,9 @@ struct Counts {
     return c;
   }
 };
+
+// At rest, as the program's loop does before it sleeps.
+void Rest(gamebench::World& w) { w.h.GetApp().ReleaseMemory(); }
 
 void Report(benchmark::State& state, const std::string& phase, const Counts& c) {
   state.counters[phase + "_rss_MB"] = StatusMB("VmRSS");
@@ -103,6 +107,7 @@ void BM_Memory(benchmark::State& state) {
   if (const char* size = std::getenv("MEMORY_BENCH_WINDOW"))
     std::sscanf(size, "%dx%d", &config.windowWidth, &config.windowHeight);
   const int runs = std::getenv("MEMORY_BENCH_RUNS") ? std::atoi(std::getenv("MEMORY_BENCH_RUNS")) : 100;
+  engine::ApplyAllocatorSetting();  // the program's
   for (auto _ : state) {
     ResetPeak();
     gamebench::World w(config, true);
@@ -113,6 +118,7 @@ void BM_Memory(benchmark::State& state) {
     w.h.Step(0, true);
     std::printf("window %dx%d, %s\n", config.windowWidth, config.windowHeight,
                 w.h.GetApp().Headless() ? "headless" : "in a window");
+    Rest(w);
     Report(state, "boot", Counts::Now());
 
     ResetPeak();
@@ -122,6 +128,7 @@ void BM_Memory(benchmark::State& state) {
       return;
     }
     for (int i = 0; i < 60; ++i) w.h.Step(1.0f / 60, true);
+    Rest(w);
     Report(state, "game", Counts::Now());
 
     ResetPeak();
@@ -130,6 +137,7 @@ void BM_Memory(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
+    Rest(w);
     Report(state, "run", Counts::Now());
 
     ResetPeak();
@@ -139,6 +147,7 @@ void BM_Memory(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
+      Rest(w);
       last = Counts::Now();
       if (k < 10) {
         high.objects = std::max(high.objects, last.objects);

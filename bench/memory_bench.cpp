@@ -9,6 +9,11 @@
 //               every 30 turns and the exam-ready window at rest at its end;
 //   runs        MEMORY_BENCH_RUNS more runs (100 by default), each ending
 //               with a drawn frame of the exam-ready window.
+// At the end of each phase the app releases memory as its loop does when it
+// rests (App::ReleaseMemory). MEMORY_BENCH_BEFORE=1 sets the caches as they
+// were before they were bounded (an opening of the face per font size, text
+// lines bounded by count only, every picture kept, nothing released), for
+// figures side by side from one build.
 // Counts of live objects (views and components), textures, cached pictures
 // and text lines are taken after every run of the last phase; they must come
 // back to the level of the first runs (the benchmark fails otherwise). RSS
@@ -19,7 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -66,8 +73,15 @@ struct Counts {
   }
 };
 
-// At rest, as the program's loop does before it sleeps.
-void Rest(gamebench::World& w) { w.h.GetApp().ReleaseMemory(); }
+// At rest, as the program's loop does before it sleeps; the longest it took.
+double g_releaseMs = 0;
+bool g_before = false;  // MEMORY_BENCH_BEFORE: the caches as they were, for the side-by-side figures
+void Rest(gamebench::World& w) {
+  if (g_before) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  w.h.GetApp().ReleaseMemory();
+  g_releaseMs = std::max(g_releaseMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
 
 void Report(benchmark::State& state, const std::string& phase, const Counts& c) {
   state.counters[phase + "_rss_MB"] = StatusMB("VmRSS");
@@ -108,6 +122,7 @@ void BM_Memory(benchmark::State& state) {
     std::sscanf(size, "%dx%d", &config.windowWidth, &config.windowHeight);
   const int runs = std::getenv("MEMORY_BENCH_RUNS") ? std::atoi(std::getenv("MEMORY_BENCH_RUNS")) : 100;
   engine::ApplyAllocatorSetting();  // the program's
+  g_before = std::getenv("MEMORY_BENCH_BEFORE") != nullptr;
   for (auto _ : state) {
     ResetPeak();
     gamebench::World w(config, true);
@@ -115,9 +130,16 @@ void BM_Memory(benchmark::State& state) {
       state.SkipWithError("the harness did not boot");
       return;
     }
+    if (g_before) {
+      // One opening a font size, text lines bounded by count only, every
+      // picture kept, nothing given back at rest.
+      engine::Fonts::SetOpeningsPerFace(1000);
+      engine::TextCache::SetByteBudget(SIZE_MAX);
+      engine::Assets::SetUnheldBudget(SIZE_MAX);
+    }
     w.h.Step(0, true);
-    std::printf("window %dx%d, %s\n", config.windowWidth, config.windowHeight,
-                w.h.GetApp().Headless() ? "headless" : "in a window");
+    std::printf("window %dx%d, %s%s\n", config.windowWidth, config.windowHeight,
+                w.h.GetApp().Headless() ? "headless" : "in a window", g_before ? ", caches as before" : "");
     Rest(w);
     Report(state, "boot", Counts::Now());
 
@@ -161,6 +183,7 @@ void BM_Memory(benchmark::State& state) {
         Report(state, phase, last);
       }
     }
+    state.counters["release_ms_max"] = g_releaseMs;
     state.counters["runs_rss_MB"] = StatusMB("VmRSS");
     state.counters["runs_peak_MB"] = StatusMB("VmHWM");
     // The same level as the first ten runs: nothing piles up run after run.

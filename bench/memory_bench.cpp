@@ -122,7 +122,7 @@ void BM_Memory(benchmark::State& state) {
     std::sscanf(size, "%dx%d", &config.windowWidth, &config.windowHeight);
   const int runs = std::getenv("MEMORY_BENCH_RUNS") ? std::atoi(std::getenv("MEMORY_BENCH_RUNS")) : 100;
   engine::ApplyAllocatorSetting();  // the program's
-  g_before = std::getenv("MEMORY_BENCH_BEFORE") != nullptr;
+  g_before = std::getenv("MEMORY_BENCH_BEFORE") && *std::getenv("MEMORY_BENCH_BEFORE");
   for (auto _ : state) {
     ResetPeak();
     gamebench::World w(config, true);

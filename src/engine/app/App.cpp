@@ -407,16 +407,14 @@ void App::Rest(RealClock& clock, uint64_t frameStart) {
   const double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / freq;
   double wait = std::max(IdleTime(), kFramePeriod - elapsed);
   wait = std::min(wait, kLongestRest);
-  if (wait <= 0.0005) return;
   // Memory freed by the frames before goes back to the system when the loop
-  // rests (or, on a screen that never rests, every few seconds in a frame's
-  // spare time), not in a frame.
+  // rests, or every 5 s on a screen that never rests (under a millisecond).
   if (m_framesDrawn != m_releasedAt &&
-      (wait >= kConditionPoll || (wait >= 0.008 && double(SDL_GetPerformanceCounter() - m_releasedTime) / freq >= 5.0))) {
+      (wait >= kConditionPoll || double(SDL_GetPerformanceCounter() - m_releasedTime) / freq >= 5.0)) {
     ReleaseMemory();
     wait -= double(SDL_GetPerformanceCounter() - frameStart) / freq - elapsed;
-    if (wait <= 0.0005) return;
   }
+  if (wait <= 0.0005) return;
   const int ms = int(std::ceil(wait * 1000));
   const uint64_t before = SDL_GetPerformanceCounter();
   // The dummy driver (headless) cannot wait for events; nothing comes anyway.

@@ -76,7 +76,8 @@ Renderer::Renderer(SDL_Renderer* sdl, UIScaler* scaler) : m_sdl(sdl), m_scaler(s
 
 Renderer::~Renderer() {
   if (g_main == this) g_main = nullptr;
-  if (m_layer && m_sdl) SDL_DestroyTexture(m_layer);
+  for (SDL_Texture* t : {m_base.texture, m_layer.texture})
+    if (t && m_sdl) SDL_DestroyTexture(t);
   // SDL frees the renderer's textures with it; textures still held become inert.
   ++g_generation;
   if (m_sdl) SDL_DestroyRenderer(m_sdl);
@@ -115,6 +116,7 @@ void Renderer::Clear() {
   SDL_RenderClear(m_sdl);
   m_stats = {};
   m_lastOnScreen = false;  // drawn straight: the screen no longer shows a recording
+  m_replay = {};
 }
 
 void Renderer::DrawTree(View* root) {
@@ -157,6 +159,14 @@ void Renderer::DrawScreenCover(const Sprite* sprite, Color tint) {
 
 void Renderer::Present() {
   Flush();
+  // A partial redraw into a window's surface shows only its boxes: SDL's
+  // own present of the software renderer sends the whole surface.
+  SDL_Window* window = m_replay.partial ? SDL_RenderGetWindow(m_sdl) : nullptr;
+  if (window && SDL_RenderFlush(m_sdl) == 0) {
+    m_rects.clear();
+    for (const DirtyRegion::Box& b : m_dirty.Boxes()) m_rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    if (SDL_UpdateWindowSurfaceRects(window, m_rects.data(), int(m_rects.size())) == 0) return;
+  }
   SDL_RenderPresent(m_sdl);
 }
 
@@ -335,7 +345,7 @@ bool Renderer::EndRecording() {
 void Renderer::ForgetRecording() {
   m_haveLast = false;
   m_lastOnScreen = m_recordOnScreen = false;
-  DropLayer();
+  DropLayers();
 }
 
 bool Renderer::SameCall(const Recording& a, size_t i, const Recording& b, size_t j) const {
@@ -398,45 +408,93 @@ void Renderer::ReplayCalls(const Recording& frame, size_t from, const DirtyRegio
   }
 }
 
-// Draws the frame's first `calls` calls into the layer (made or remade at the
-// screen's size and format); false when the renderer cannot.
-bool Renderer::BuildLayer(const Recording& frame, size_t calls, int w, int h) {
+// A still layer's texture at the screen's size and format, made or made
+// again when either changed; false when the renderer cannot.
+bool Renderer::LayerTexture(Layer& layer, int w, int h) {
   int lw = 0, lh = 0;
   Uint32 format = 0;
-  if (m_layer && (SDL_QueryTexture(m_layer, &format, nullptr, &lw, &lh) != 0 || lw != w || lh != h ||
-                  format != m_screenFormat)) {
-    SDL_DestroyTexture(m_layer);
-    m_layer = nullptr;
+  if (layer.texture && (SDL_QueryTexture(layer.texture, &format, nullptr, &lw, &lh) != 0 || lw != w || lh != h ||
+                        format != m_screenFormat)) {
+    SDL_DestroyTexture(layer.texture);
+    layer.texture = nullptr;
   }
-  if (!m_layer) {
-    m_layer = SDL_CreateTexture(m_sdl, m_screenFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!m_layer) return false;
-    SDL_SetTextureBlendMode(m_layer, SDL_BLENDMODE_NONE);
+  if (!layer.texture) {
+    layer.texture = SDL_CreateTexture(m_sdl, m_screenFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer.texture) return false;
+    SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
   }
+  return true;
+}
+
+// Makes `layer` hold the frame's first `calls` calls: from `start` (another
+// layer, or the layer itself when it holds fewer calls) by drawing the calls
+// after it, or from the clear colour. False (the layer dropped) on failure.
+bool Renderer::FillLayer(Layer& layer, const Layer* start, const Recording& frame, size_t calls, int w, int h) {
+  if (!LayerTexture(layer, w, h)) return false;
   SDL_Texture* screen = SDL_GetRenderTarget(m_sdl);
-  if (SDL_SetRenderTarget(m_sdl, m_layer) != 0) {
+  if (SDL_SetRenderTarget(m_sdl, layer.texture) != 0) {
     SDL_SetRenderTarget(m_sdl, screen);
+    layer.calls = 0, layer.valid = false;
     return false;
   }
-  const Color c = frame.clear;
-  SDL_SetRenderDrawColor(m_sdl, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-  SDL_RenderClear(m_sdl);
-  for (size_t i = 0; i < calls; ++i) {
+  size_t from = 0;
+  if (start == &layer) {
+    from = layer.calls;
+  } else if (start) {
+    SDL_RenderCopy(m_sdl, start->texture, nullptr, nullptr);
+    from = start->calls;
+  } else {
+    const Color c = frame.clear;
+    SDL_SetRenderDrawColor(m_sdl, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_RenderClear(m_sdl);
+  }
+  for (size_t i = from; i < calls; ++i) {
     const Recorded& r = frame.calls[i];
     SDL_RenderGeometry(m_sdl, r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount,
                        frame.indices.data() + r.firstIndex, r.indexCount);
   }
   SDL_SetRenderTarget(m_sdl, screen);
-  m_layerCalls = calls;
+  layer.calls = calls, layer.valid = true;
   ++m_layersBuilt;
   return true;
 }
 
-void Renderer::DropLayer() {
-  if (m_layer) SDL_DestroyTexture(m_layer);
-  m_layer = nullptr;
-  m_layerCalls = 0;
+void Renderer::DropLayers() {
+  m_base.valid = m_layer.valid = false;
+  m_base.calls = m_layer.calls = 0;
   m_steadyCalls = 0;
+}
+
+// Still layers: the calls before the frame's first change (`same`), drawn
+// once into textures of their own, so a dirty box copies them and draws only
+// the calls after. Two are kept: the top layer, which dirty boxes copy, and
+// under it the base, the fewest calls a change has left standing, from
+// which the top is made again cheaply when a change comes before its end
+// (a copy and the calls between). The top grows, by drawing the calls it
+// lacks, once the calls before the first change have grown by a good part
+// of the screen and held there for two frames.
+void Renderer::KeepLayers(size_t same, int w, int h) {
+  const int64_t screen = int64_t(w) * h;
+  auto area = [&](size_t from, size_t to) {
+    int64_t sum = 0;
+    for (size_t i = from; i < to; ++i) sum += m_last.calls[i].bounds.Area();
+    return sum;
+  };
+  const bool steady = same <= m_steadyCalls;
+  m_steadyCalls = same;
+  if (m_base.valid && same < m_base.calls) m_base.valid = false, m_base.calls = 0;
+  if (m_layer.valid && same < m_layer.calls) {
+    m_layer.valid = false, m_layer.calls = 0;
+    if (m_base.valid && !FillLayer(m_layer, &m_base, m_last, same, w, h)) DropLayers();
+  }
+  if (m_layer.valid) {
+    if (same > m_layer.calls && steady && area(m_layer.calls, same) * 4 >= screen &&
+        !FillLayer(m_layer, &m_layer, m_last, same, w, h))
+      DropLayers();
+    return;
+  }
+  if (same == 0 || area(0, same) * 4 < screen) return;
+  if (!FillLayer(m_base, nullptr, m_last, same, w, h) || !FillLayer(m_layer, &m_base, m_last, same, w, h)) DropLayers();
 }
 
 void Renderer::Replay(bool whole) {
@@ -449,7 +507,7 @@ void Renderer::Replay(bool whole) {
   bool partial = PartialRedraw() && !whole && sameScreen;
   m_shownW = w, m_shownH = h;
   if (!partial) {
-    DropLayer();
+    DropLayers();
     const Stats stats = m_stats;
     const Color keep = m_clear;
     m_clear = m_last.clear;
@@ -464,24 +522,8 @@ void Renderer::Replay(bool whole) {
   m_dirty.Reset(w, h);
   const size_t same = FindChanges(m_record, m_last, m_dirty);
   const int64_t screen = m_dirty.ScreenArea();
-  // The still layer: the calls before the first change, drawn once into a
-  // texture of their own; dirty boxes copy it and draw only the calls after.
-  // Kept while those calls stay the same; made again when a change comes
-  // before its end, or when the calls before the first change have grown by
-  // a good part of the screen and held there for two frames.
-  if (m_layer && same < m_layerCalls) DropLayer();
-  auto area = [&](size_t from, size_t to) {
-    int64_t sum = 0;
-    for (size_t i = from; i < to; ++i) sum += m_last.calls[i].bounds.Area();
-    return sum;
-  };
-  const bool steady = same <= m_steadyCalls;
-  m_steadyCalls = same;
-  const size_t have = m_layer ? m_layerCalls : 0;
-  if (same > have && area(have, same) * 4 >= screen && (!m_layer || steady)) {
-    if (!BuildLayer(m_last, same, w, h)) DropLayer();
-  }
-  const size_t from = m_layer ? m_layerCalls : 0;
+  KeepLayers(same, w, h);
+  const size_t from = m_layer.valid ? m_layer.calls : 0;
   // A copy SDL draws as a scaled blit changes when cut, so a box it crosses
   // takes it whole (those in the layer are drawn uncut there).
   for (bool grown = true; grown && m_dirty.Area() < screen;) {
@@ -510,8 +552,8 @@ void Renderer::Replay(bool whole) {
   for (const DirtyRegion::Box& box : m_dirty.Boxes()) {
     const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     SDL_RenderSetClipRect(m_sdl, full ? nullptr : &rect);
-    if (m_layer) {
-      SDL_RenderCopy(m_sdl, m_layer, &rect, &rect);
+    if (m_layer.valid) {
+      SDL_RenderCopy(m_sdl, m_layer.texture, &rect, &rect);
     } else if (full) {
       SDL_RenderClear(m_sdl);
     } else {
@@ -525,7 +567,7 @@ void Renderer::Replay(bool whole) {
   }
   SDL_RenderSetClipRect(m_sdl, nullptr);
   m_replay.partial = !full;
-  m_replay.layer = m_layer != nullptr;
+  m_replay.layer = m_layer.valid;
   m_replay.boxes = int(m_dirty.Boxes().size());
   m_replay.pixels = m_dirty.Area();
   m_lastOnScreen = true;

@@ -25,6 +25,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UIScaler.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -98,7 +99,7 @@ class Renderer final : private DrawContext {
   // The pixel format of the screen drawn into (the still layer takes it, so
   // its pixels are the screen's own); ARGB8888 until told.
   void SetScreenFormat(uint32_t sdlPixelFormat) { m_screenFormat = sdlPixelFormat; }
-  // Still layers made so far (each is one draw of the calls it holds).
+  // Still layers filled so far (from scratch, from the base, or grown).
   uint64_t LayersBuilt() const { return m_layersBuilt; }
   struct ReplayStats {
     bool partial = false;  // only the dirty boxes were drawn
@@ -158,8 +159,15 @@ class Renderer final : private DrawContext {
   void ReplayCalls(const Recording& frame, size_t from, const DirtyRegion::Box* box);
   bool SameCall(const Recording& a, size_t i, const Recording& b, size_t j) const;
   size_t FindChanges(const Recording& before, const Recording& now, DirtyRegion& region) const;
-  bool BuildLayer(const Recording& frame, size_t calls, int w, int h);
-  void DropLayer();
+  struct Layer {
+    SDL_Texture* texture = nullptr;  // kept while the screen's size and format hold
+    size_t calls = 0;                // the first calls of the frame on screen it holds
+    bool valid = false;
+  };
+  bool LayerTexture(Layer& layer, int w, int h);
+  bool FillLayer(Layer& layer, const Layer* start, const Recording& frame, size_t calls, int w, int h);
+  void KeepLayers(size_t same, int w, int h);
+  void DropLayers();
 
   bool m_recording = false;
   bool m_haveLast = false;
@@ -171,11 +179,10 @@ class Renderer final : private DrawContext {
   bool m_recordOnScreen = false;
   int m_shownW = 0, m_shownH = 0;
   DirtyRegion m_dirty;
+  std::vector<SDL_Rect> m_rects;
   ReplayStats m_replay;
-  // The still layer: the first m_layerCalls calls of the frame on screen,
-  // drawn into a screen-sized texture of the screen's format.
-  SDL_Texture* m_layer = nullptr;
-  size_t m_layerCalls = 0;
+  // The still layers (KeepLayers): screen-sized textures of the screen's format.
+  Layer m_base, m_layer;
   size_t m_steadyCalls = 0;  // the calls before the first change, last frame
   uint64_t m_layersBuilt = 0;
   uint32_t m_screenFormat = 0;

@@ -462,7 +462,6 @@ bool Renderer::FillLayer(Layer& layer, const Layer* start, const Recording& fram
 void Renderer::DropLayers() {
   m_base.valid = m_layer.valid = false;
   m_base.calls = m_layer.calls = 0;
-  m_steadyCalls = 0;
 }
 
 // Still layers: the calls before the frame's first change (`same`), drawn
@@ -471,8 +470,8 @@ void Renderer::DropLayers() {
 // under it the base, the fewest calls a change has left standing, from
 // which the top is made again cheaply when a change comes before its end
 // (a copy and the calls between). The top grows, by drawing the calls it
-// lacks, once the calls before the first change have grown by a good part
-// of the screen and held there for two frames.
+// lacks, when the calls before the first change have grown past it by a
+// good part of the screen.
 void Renderer::KeepLayers(size_t same, int w, int h) {
   const int64_t screen = int64_t(w) * h;
   auto area = [&](size_t from, size_t to) {
@@ -480,15 +479,13 @@ void Renderer::KeepLayers(size_t same, int w, int h) {
     for (size_t i = from; i < to; ++i) sum += m_last.calls[i].bounds.Area();
     return sum;
   };
-  const bool steady = same <= m_steadyCalls;
-  m_steadyCalls = same;
   if (m_base.valid && same < m_base.calls) m_base.valid = false, m_base.calls = 0;
   if (m_layer.valid && same < m_layer.calls) {
     m_layer.valid = false, m_layer.calls = 0;
     if (m_base.valid && !FillLayer(m_layer, &m_base, m_last, same, w, h)) DropLayers();
   }
   if (m_layer.valid) {
-    if (same > m_layer.calls && steady && area(m_layer.calls, same) * 4 >= screen &&
+    if (same > m_layer.calls && area(m_layer.calls, same) * 4 >= screen &&
         !FillLayer(m_layer, &m_layer, m_last, same, w, h))
       DropLayers();
     return;

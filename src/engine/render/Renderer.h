@@ -182,8 +182,7 @@ class Renderer final : private DrawContext {
   std::vector<SDL_Rect> m_rects;
   ReplayStats m_replay;
   // The still layers (KeepLayers): screen-sized textures of the screen's format.
-  Layer m_base, m_layer;
-  size_t m_steadyCalls = 0;  // the calls before the first change, last frame
+  Layer m_base, m_layer;  // the calls before the first change, last frame
   uint64_t m_layersBuilt = 0;
   uint32_t m_screenFormat = 0;
 };

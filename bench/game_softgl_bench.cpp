@@ -19,6 +19,8 @@
 // with the software renderer (SDL_RENDER_DRIVER=software), presented through
 // the window surface, e.g. under Xvfb:
 //   Xvfb :97 -screen 0 1280x2000x24 & DISPLAY=:97 SOFTGL_BENCH_WINDOW=1 build/release/bench/game_softgl_bench
+// SOFTGL_BENCH_DRIVER=opengl (with a window) measures the accelerated path
+// (Mesa's llvmpipe under Xvfb) the same way.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -65,7 +67,8 @@ struct SoftWorld {
     engine::Log::SetQuiet(true);
     const char* w = std::getenv("SOFTGL_BENCH_WINDOW");
     window = w && *w == '1' && std::getenv("DISPLAY");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const char* driver = std::getenv("SOFTGL_BENCH_DRIVER");  // e.g. opengl, for the accelerated path beside it
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver && *driver ? driver : "software");
     engine::AppConfig c;
     c.headless = !window;
     c.manualClock = true;

@@ -38,6 +38,7 @@
 #include "examyear/services/AdPositionID.h"
 #include "examyear/services/ScriptedAdProvider.h"
 #include "examyear/shell/MissionBase.h"
+#include "examyear/shell/WindowBase.h"
 #include "screens_world.h"
 
 namespace {
@@ -47,7 +48,7 @@ using namespace std::chrono_literals;
 
 constexpr int kBatches = 10;
 constexpr int kRunsPerBatch = 10;
-constexpr int kSuiteSteps = 300;
+constexpr int kSuiteSteps = 1000;
 constexpr double kStallSeconds = 600;
 constexpr int kMaxScore = 750;
 
@@ -68,6 +69,8 @@ struct Totals {
   long taps = 0;
   double gameSeconds = 0;
   std::map<std::string, int> screensReached;  // runs that reached each screen
+  int furthestNode = 0;                        // of the runs played on the game screen
+  long nodes = 0;                              // nodes entered, all runs
 };
 
 class MonkeyWorld : public ScreensWorld {
@@ -121,6 +124,16 @@ class MonkeyWorld : public ScreensWorld {
     if (m_trail.size() > 60) m_trail.pop_front();
   }
 };
+
+// Runs lean towards play, so that most reach the exam within their steps: a
+// card is tapped more often than other targets, and the ways out of a run
+// (back to the title, back from the start screen) rarely.
+double Weight(const std::string& path) {
+  if (path.find("ButtonReturnTitle") != std::string::npos || path.find("Header/ButtonBack") != std::string::npos)
+    return 0.05;
+  if (path.find("Prop_Card") != std::string::npos) return 4;
+  return 1;
+}
 
 // Every touch target on the screen that a tap at its centre reaches and that
 // takes pointer events (a handler, an interactable button).
@@ -259,6 +272,7 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
   MissionDirector::s()->Goto<Mission_Logo>();
   m_progress = Progress();
   std::set<std::string> reached;
+  int lastNode = GameData::Status().time_index;
   std::string failure;
   int step = 0;
   for (; step < steps && failure.empty(); ++step) {
@@ -267,7 +281,9 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
     if (r < 55) {
       std::vector<Target> targets = Targets();
       if (!targets.empty()) {
-        Target t = targets[Roll(static_cast<int>(targets.size()))];
+        std::vector<double> weights;
+        for (const Target& t : targets) weights.push_back(Weight(t.view->Path()));
+        Target t = targets[std::discrete_distribution<size_t>(weights.begin(), weights.end())(m_rng)];
         Note("tap " + t.view->Path());
         h->TapAt(t.centre);
         ++m_taps;
@@ -296,7 +312,7 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
       h->Step();
       m_gameSeconds += 8.0 / 60.0;
       Wait(Between(0.05f, 0.5f));
-    } else if (r < 77) {
+    } else if (r < 75) {
       Note("escape");
       engine::Input::InjectKeyDown(SDLK_ESCAPE);
       h->Step();
@@ -310,6 +326,11 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
     SettleWeb();
     failure = Check();
     if (MissionBase* m = MissionDirector::CurrentScreen()) reached.insert(m->Name);
+    for (WindowBase* w : h->FindAll<WindowBase>()) reached.insert(w->GetView()->Name());
+    const int node = GameData::Status().time_index;
+    if (node > lastNode) totals.nodes += node - lastNode;
+    lastNode = node;
+    totals.furthestNode = std::max(totals.furthestNode, node);
   }
   totals.runs += 1;
   totals.steps += step;
@@ -334,6 +355,7 @@ void PrintTotals(const char* what, uint32_t first, const Totals& t) {
   std::string screens;
   for (const auto& [name, n] : t.screensReached) screens += " " + name + "=" + std::to_string(n);
   std::printf("monkey %s: runs reaching each screen:%s\n", what, screens.c_str());
+  std::printf("monkey %s: %ld nodes entered, furthest node %d\n", what, t.nodes, t.furthestNode);
 }
 
 int EnvInt(const char* name, int fallback) {

@@ -82,10 +82,12 @@ class MonkeyWorld : public ScreensWorld {
       return p;
     });
     engine::Platform::SetBrowserLauncher("true");  // "about" opens nothing
+    engine::Log::SetQuiet(true);  // thousands of lines a run; a failure prints its own trail
     ScreensWorld::SetUp();
   }
   void TearDown() override {
     AdDirector::SetProviderFactory(nullptr);
+    engine::Log::SetQuiet(false);
     engine::Platform::SetBrowserLauncher("xdg-open");
     ScreensWorld::TearDown();
   }

@@ -389,20 +389,27 @@ TEST_F(MonkeyWorld, Replays) {
   }
 }
 
-// Found by the monkey: the start screen is called over the title, which stays
-// shown beneath it, and taps on the start screen's bare background reached
-// the title's buttons (the sound switch, the start tap, which reset the form).
+// Found by the monkey: a called screen leaves the screen below it shown (the
+// layer's first screen is never hidden), and taps on the start screen's bare
+// background reached the title's buttons (the sound switch; the start tap,
+// which reset the form). The exam end, called over the game screen, and the
+// school list, called over the exam end, had the same gap.
 TEST_F(MonkeyWorld, ACalledScreenTakesTheTapsOverTheScreenBelow) {
   Mission_Title* title = MissionDirector::s()->Goto<Mission_Title>();
   ASSERT_TRUE(title);
   h->Advance(0.6f);
-  ASSERT_TRUE(MissionDirector::s()->Call<Mission_Start>());
-  h->Advance(0.6f);
-  ASSERT_TRUE(title->GetView()->ActiveInHierarchy());
-  std::vector<std::string> reachable;
-  for (const auto& t : Targets())
-    if (t.view->Path().find("Mission_Title") != std::string::npos) reachable.push_back(t.view->Path());
-  EXPECT_EQ(reachable, std::vector<std::string>{});
+  for (const char* called : {"Mission_Start", "Mission_ExamEnd", "Mission_School"}) {
+    SCOPED_TRACE(called);
+    ASSERT_TRUE(MissionDirector::s()->Call(called));
+    h->Advance(0.6f);
+    ASSERT_TRUE(title->GetView()->ActiveInHierarchy());
+    std::vector<std::string> reachable;
+    for (const auto& t : Targets())
+      if (t.view->Path().find("Mission_Title") != std::string::npos) reachable.push_back(t.view->Path());
+    EXPECT_EQ(reachable, std::vector<std::string>{});
+    MissionDirector::s()->Return();
+    h->Advance(0.6f);
+  }
 }
 
 // The long run, on demand only (tools/reliability.sh monkey).

@@ -108,11 +108,11 @@ monkey_figures() {
     /^monkey on demand: [0-9]+ runs/ { runs += $4; steps += $8; taps += $10; hours += $12
                                        split($7, s, "[.]"); if (lo == "" || s[1] + 0 < lo) lo = s[1] + 0
                                        sub(/\),/, "", s[3]); if (s[3] + 0 > hi) hi = s[3] + 0 }
-    /^monkey on demand: [0-9]+ nodes/ { nodes += $4; if ($9 + 0 > far) far = $9 + 0 }
+    /^monkey on demand: [0-9]+ nodes/ { nodes += $4; if ($9 + 0 > far) far = $9 + 0; if ($13 + 0 > quiet) quiet = $13 + 0 }
     /^monkey on demand: [0-9]+ failed/ { bad += $4 }
     /^monkey on demand: runs reaching/ { for (i = 8; i <= NF; i++) { split($i, kv, "="); reach[kv[1]] += kv[2] } }
     END {
-      printf "monkey: %d runs (seeds %d..%d), %d steps, %d taps, %.1f game hours, %d nodes entered, furthest node %d, %d failed runs\n", runs, lo, hi, steps, taps, hours, nodes, far, bad
+      printf "monkey: %d runs (seeds %d..%d), %d steps, %d taps, %.1f game hours, %d nodes entered, furthest node %d, longest without progress %d s, %d failed runs\n", runs, lo, hi, steps, taps, hours, nodes, far, quiet, bad
       printf "monkey: runs reaching:"; for (k in reach) printf " %s=%d", k, reach[k]; printf "\n"
     }'
 }

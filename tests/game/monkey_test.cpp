@@ -59,9 +59,7 @@ struct Replay {
   int steps;
   const char* what;  // the fault it found
 };
-const Replay kReplays[] = {
-    {0, 0, ""},  // placeholder row, skipped
-};
+const std::vector<Replay> kReplays = {};
 
 struct Totals {
   int runs = 0;
@@ -71,6 +69,7 @@ struct Totals {
   std::map<std::string, int> screensReached;  // runs that reached each screen
   int furthestNode = 0;                        // of the runs played on the game screen
   long nodes = 0;                              // nodes entered, all runs
+  double longestQuiet = 0;                     // game seconds without progress, at most
 };
 
 class MonkeyWorld : public ScreensWorld {
@@ -116,6 +115,7 @@ class MonkeyWorld : public ScreensWorld {
   std::vector<std::string> m_prescribed;  // error lines this step's injected failures cause
   double m_gameSeconds = 0;
   double m_lastProgress = 0;
+  double m_longestQuiet = 0;
   std::string m_progress;
   long m_taps = 0;
 
@@ -248,6 +248,7 @@ std::string MonkeyWorld::Check() {
   h->Log().Clear();
   m_prescribed.clear();
   std::string now = Progress();
+  m_longestQuiet = std::max(m_longestQuiet, m_gameSeconds - m_lastProgress);
   if (now != m_progress) {
     m_progress = now;
     m_lastProgress = m_gameSeconds;
@@ -267,7 +268,7 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
   engine::Random::Seed(seed);
   m_rng.seed(seed);
   m_trail.clear();
-  m_gameSeconds = m_lastProgress = 0;
+  m_gameSeconds = m_lastProgress = m_longestQuiet = 0;
   m_taps = 0;
   m_prescribed.clear();
   h->Log().Clear();
@@ -338,6 +339,7 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
   totals.steps += step;
   totals.taps += m_taps;
   totals.gameSeconds += m_gameSeconds;
+  totals.longestQuiet = std::max(totals.longestQuiet, m_longestQuiet);
   for (const std::string& s : reached) ++totals.screensReached[s];
   if (std::getenv("EXAMYEAR_MONKEY_VERBOSE")) {
     std::printf("seed %u ends on \"%s\"\n", seed, Progress().c_str());
@@ -357,7 +359,8 @@ void PrintTotals(const char* what, uint32_t first, const Totals& t) {
   std::string screens;
   for (const auto& [name, n] : t.screensReached) screens += " " + name + "=" + std::to_string(n);
   std::printf("monkey %s: runs reaching each screen:%s\n", what, screens.c_str());
-  std::printf("monkey %s: %ld nodes entered, furthest node %d\n", what, t.nodes, t.furthestNode);
+  std::printf("monkey %s: %ld nodes entered, furthest node %d, longest without progress %.0f s\n", what, t.nodes,
+              t.furthestNode, t.longestQuiet);
 }
 
 int EnvInt(const char* name, int fallback) {
@@ -381,9 +384,9 @@ TEST_P(Monkey, Batch) {
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Range(0, kBatches));
 
 TEST_F(MonkeyWorld, Replays) {
+  if (kReplays.empty()) GTEST_SKIP() << "no monkey failure to replay";
   Totals totals;
   for (const Replay& r : kReplays) {
-    if (r.steps == 0) continue;
     SCOPED_TRACE(r.what);
     EXPECT_EQ(Run(r.seed, r.steps, totals), "");
   }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -102,13 +103,14 @@ class MonkeyWorld : public ScreensWorld {
     engine::Vec2 centre;
   };
   std::vector<Target> Targets();
+  bool Reaches(const Target& t);
 
  private:
   void Wait(double seconds);
   void SettleWeb();
   void Script();
   std::string Check();
-  std::string Progress();
+  std::string Progress(const std::vector<IModeController*>& controllers);
 
   std::mt19937 m_rng;
   std::deque<std::string> m_trail;
@@ -137,8 +139,9 @@ double Weight(const std::string& path) {
   return 1;
 }
 
-// Every touch target on the screen that a tap at its centre reaches and that
-// takes pointer events (a handler, an interactable button).
+// The touch targets on the screen: active, raycast targets, centre on the
+// screen. Whether a tap at the centre reaches one is asked only of the one
+// drawn (Reaches): a raycast walks the whole tree.
 std::vector<MonkeyWorld::Target> MonkeyWorld::Targets() {
   std::vector<Target> out;
   engine::Vec3 rc[4];
@@ -155,14 +158,20 @@ std::vector<MonkeyWorld::Target> MonkeyWorld::Targets() {
     v->WorldCorners(wc);
     engine::Vec2 centre = (wc[0].XY() + wc[2].XY()) * 0.5f;
     if (centre.x < x0 || centre.x > x1 || centre.y < y0 || centre.y > y1) continue;
-    engine::View* hit = engine::Input::Raycast(centre);
-    if (!hit || (hit != v && !hit->IsDescendantOf(v))) continue;
-    engine::View* handler = engine::Input::HandlerViewFor(hit);
-    if (!handler) continue;
-    if (auto* b = handler->GetComponent<engine::Button>(); b && !b->IsInteractable()) continue;
     out.push_back({v, centre});
   }
   return out;
+}
+
+// A tap at the target's centre reaches it (nothing covers it), something
+// handles it, and a button there is interactable.
+bool MonkeyWorld::Reaches(const Target& t) {
+  engine::View* hit = engine::Input::Raycast(t.centre);
+  if (!hit || (hit != t.view && !hit->IsDescendantOf(t.view))) return false;
+  engine::View* handler = engine::Input::HandlerViewFor(hit);
+  if (!handler) return false;
+  auto* b = handler->GetComponent<engine::Button>();
+  return !b || b->IsInteractable();
 }
 
 void MonkeyWorld::Wait(double seconds) {
@@ -221,10 +230,10 @@ void MonkeyWorld::Script() {
 }
 
 // What counts as moving on: the screen, and the node and end of each run state.
-std::string MonkeyWorld::Progress() {
+std::string MonkeyWorld::Progress(const std::vector<IModeController*>& controllers) {
   std::string p;
   if (MissionBase* m = MissionDirector::CurrentScreen()) p = m->Name;
-  for (IModeController* c : h->FindAll<IModeController>())
+  for (IModeController* c : controllers)
     if (GameStatus* s = c->Status()) {
       p += ' ';
       p += std::to_string(s->time_index);
@@ -234,8 +243,9 @@ std::string MonkeyWorld::Progress() {
 }
 
 std::string MonkeyWorld::Check() {
+  const std::vector<IModeController*> controllers = h->FindAll<IModeController>();
   std::vector<const GameStatus*> states = {&GameData::Status()};
-  for (IModeController* c : h->FindAll<IModeController>(true))
+  for (IModeController* c : controllers)
     if (GameStatus* s = c->Status()) states.push_back(s);
   for (const GameStatus* s : states)
     if (s->calScore < 0 || s->calScore > kMaxScore) return "score " + std::to_string(s->calScore) + " outside 0..750";
@@ -247,7 +257,7 @@ std::string MonkeyWorld::Check() {
   }
   h->Log().Clear();
   m_prescribed.clear();
-  std::string now = Progress();
+  std::string now = Progress(controllers);
   m_longestQuiet = std::max(m_longestQuiet, m_gameSeconds - m_lastProgress);
   if (now != m_progress) {
     m_progress = now;
@@ -273,7 +283,7 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
   m_prescribed.clear();
   h->Log().Clear();
   MissionDirector::s()->Goto<Mission_Logo>();
-  m_progress = Progress();
+  m_progress = Progress(h->FindAll<IModeController>());
   std::set<std::string> reached;
   int lastNode = GameData::Status().time_index;
   std::string failure;
@@ -283,10 +293,18 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
     int r = Roll(100);
     if (r < 55) {
       std::vector<Target> targets = Targets();
-      if (!targets.empty()) {
-        std::vector<double> weights;
-        for (const Target& t : targets) weights.push_back(Weight(t.view->Path()));
-        Target t = targets[std::discrete_distribution<size_t>(weights.begin(), weights.end())(m_rng)];
+      std::vector<double> weights;
+      for (const Target& t : targets) weights.push_back(Weight(t.view->Path()));
+      // Drawn by weight among those a tap reaches: one drawn that a tap
+      // would not reach is dropped and another drawn.
+      std::optional<Target> chosen;
+      for (size_t left = targets.size(); left > 0 && !chosen; --left) {
+        size_t i = std::discrete_distribution<size_t>(weights.begin(), weights.end())(m_rng);
+        if (Reaches(targets[i])) chosen = targets[i];
+        weights[i] = 0;
+      }
+      if (chosen) {
+        const Target& t = *chosen;
         Note("tap " + t.view->Path());
         h->TapAt(t.centre);
         ++m_taps;
@@ -329,7 +347,9 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
     SettleWeb();
     failure = Check();
     if (MissionBase* m = MissionDirector::CurrentScreen()) reached.insert(m->Name);
-    for (WindowBase* w : h->FindAll<WindowBase>()) reached.insert(w->GetView()->Name());
+    if (WindowDirector* d = WindowDirector::Existing())
+      for (const auto& [name, w] : d->Children)
+        if (w.Get() && w.Get()->GetView()->ActiveInHierarchy()) reached.insert(name);
     const int node = GameData::Status().time_index;
     if (node > lastNode) totals.nodes += node - lastNode;
     lastNode = node;
@@ -342,7 +362,7 @@ std::string MonkeyWorld::Run(uint32_t seed, int steps, Totals& totals) {
   totals.longestQuiet = std::max(totals.longestQuiet, m_longestQuiet);
   for (const std::string& s : reached) ++totals.screensReached[s];
   if (std::getenv("EXAMYEAR_MONKEY_VERBOSE")) {
-    std::printf("seed %u ends on \"%s\"\n", seed, Progress().c_str());
+    std::printf("seed %u ends on \"%s\"\n", seed, Progress(h->FindAll<IModeController>()).c_str());
     for (const std::string& a : m_trail) std::printf("  %s\n", a.c_str());
   }
   if (failure.empty()) return "";
@@ -408,7 +428,7 @@ TEST_F(MonkeyWorld, ACalledScreenTakesTheTapsOverTheScreenBelow) {
     ASSERT_TRUE(title->GetView()->ActiveInHierarchy());
     std::vector<std::string> reachable;
     for (const auto& t : Targets())
-      if (t.view->Path().find("Mission_Title") != std::string::npos) reachable.push_back(t.view->Path());
+      if (Reaches(t) && t.view->Path().find("Mission_Title") != std::string::npos) reachable.push_back(t.view->Path());
     EXPECT_EQ(reachable, std::vector<std::string>{});
     MissionDirector::s()->Return();
     h->Advance(0.6f);

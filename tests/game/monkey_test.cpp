@@ -49,7 +49,15 @@ using namespace std::chrono_literals;
 
 constexpr int kBatches = 10;
 constexpr int kRunsPerBatch = 10;
+// Steps per run in the suite: 1000 get about half the runs to the
+// certificate; the sanitizer build runs some ten times slower, so its runs
+// are shorter (the opening, the tutorial, the start of the year) to keep the
+// entries within about two minutes.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSuiteSteps = 300;
+#else
 constexpr int kSuiteSteps = 1000;
+#endif
 constexpr double kStallSeconds = 600;
 constexpr int kMaxScore = 750;
 

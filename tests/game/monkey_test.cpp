@@ -47,8 +47,8 @@ namespace {
 using screens_world::ScreensWorld;
 using namespace std::chrono_literals;
 
-constexpr int kBatches = 10;
-constexpr int kRunsPerBatch = 10;
+constexpr int kBatches = 20;
+constexpr int kRunsPerBatch = 5;
 // Steps per run in the suite: 1000 get about half the runs to the
 // certificate; the sanitizer build runs some ten times slower, so its runs
 // are shorter (the opening, the tutorial, the start of the year) to keep the

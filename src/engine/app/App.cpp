@@ -265,6 +265,7 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::Step(float dt, bool draw) {
   if (!m_initialised) return;
+  const Log::Fold frameLines;  // a line repeated in the frame prints once, counted
   Update(dt);
   if (draw) {
     Draw();
@@ -278,6 +279,7 @@ void App::Step(float dt, bool draw) {
 
 bool App::StepIfChanged(float dt) {
   if (!m_initialised) return false;
+  const Log::Fold frameLines;
   Update(dt);
   m_renderer->BeginRecording();
   Draw();

@@ -135,6 +135,9 @@ class App {
   void Quit() { m_quit = true; }
   bool QuitRequested() const { return m_quit; }
   uint64_t FramesDrawn() const { return m_framesDrawn; }
+  // Gives memory the frames freed back: pictures no view holds beyond their
+  // budget, then the allocator's free pages. Run calls it when it rests.
+  void ReleaseMemory();
 
   // Draws the current tree and saves it as a PNG (RGBA). False, logged, on failure.
   bool Screenshot(const std::string& path);
@@ -157,6 +160,9 @@ class App {
   bool m_redraw = true;           // the window needs a frame, changed or not
   bool m_frameRequested = false;  // RequestFrame since the frame began
   uint64_t m_framesDrawn = 0;
+  uint64_t m_trimmedAt = 0;   // the tree's structure version at the last picture trim
+  uint64_t m_releasedAt = ~uint64_t(0);  // frames drawn at the last ReleaseMemory
+  uint64_t m_releasedTime = 0;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;
   SDL_Texture* m_headlessTarget = nullptr;  // a resized headless screen

@@ -1,6 +1,7 @@
 // Keyed web requests: the braced-part scan on a 1 MiB one-line answer beside
-// one std::string_view::find pass over it, and a frame with ten visits
-// hanging on loopback beside a frame at rest. Each ratio is measured side by
+// one std::string_view::find pass over it, a frame with ten visits hanging on
+// loopback and a frame starting ten HTTPS requests, each beside a frame at
+// rest. Each ratio is measured side by
 // side: every iteration times both sides, and the counters are the medians
 // and their ratio.
 #include <arpa/inet.h>
@@ -156,6 +157,63 @@ void BM_FrameWithTenHangingVisits(benchmark::State& state) {
   if (draw) state.counters["ratio"] = b / r;
 }
 BENCHMARK(BM_FrameWithTenHangingVisits)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The frame in which ten HTTPS requests start (the ten visits made and the
+// client pumped, on a host name: resolution and the TLS set-up come next, on
+// the client's worker) against the same frame, drawn, with none. The port
+// takes the connections and never answers, so no frame after it finishes
+// one either; each iteration cancels them.
+void BM_FrameStartingTenHttpsRequests(benchmark::State& state) {
+  setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  engine::Log::SetQuiet(true);
+  engine::testing::Harness h;
+  if (!h.Boot()) {
+    state.SkipWithError("no headless engine");
+    return;
+  }
+  h.GetApp().AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
+  RegisterGameLayouts();
+  if (!CreateGameRoot(h.Root(), {.data = false, .audio = false})) {
+    state.SkipWithError("no root");
+    return;
+  }
+  WebRequestDirector* director = WebRequestDirector::s();
+  director->timeoutSeconds = 3600;
+  SilentPort port;
+  std::string url = port.Url();
+  url.replace(0, std::string_view("http://127.0.0.1").size(), "https://localhost");
+  // Warm: the client made, the layouts drawn, one TLS request begun (the
+  // first loads the certificate store on the worker).
+  auto warm = WebRequestDirector::Set("Req_bench", [](const std::string&) {});
+  warm->Visit("t", url);
+  for (int i = 0; i < 20; ++i) h.Step();
+  warm->CancelVisits();
+  port.Drain();
+
+  std::vector<double> rest, busy;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    h.Step(1.0f / 60, true);
+    auto t1 = Clock::now();
+    auto t2 = Clock::now();
+    auto task = WebRequestDirector::Set("Req_bench", [](const std::string&) {});
+    for (int i = 0; i < 10; ++i) task->Visit("t", url);
+    h.Step(1.0f / 60, true);
+    auto t3 = Clock::now();
+    for (int i = 0; i < 2; ++i) h.Step();
+    task->CancelVisits();
+    port.Drain();
+    h.Step();
+    rest.push_back(Micro(t0, t1));
+    busy.push_back(Micro(t2, t3));
+  }
+  double r = Median(rest), b = Median(busy);
+  state.counters["rest_us"] = r;
+  state.counters["starting_us"] = b;
+  state.counters["ratio"] = b / r;
+}
+BENCHMARK(BM_FrameStartingTenHttpsRequests)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The same on the title screen itself, drawn: its two request rows point
 // five endpoints each at the silent port, so one opening's requests are the

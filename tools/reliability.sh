@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The long reliability runs, on demand (CI runs the short forms in the suite):
-#   tools/reliability.sh [kill|fuzz|all] [--short]
+#   tools/reliability.sh [kill|fuzz|monkey|all] [--short]
 # kill: the kill test with 10 000 kills (EXAMYEAR_KILLS overrides; 200 with
 #       --short), release build.
 # fuzz: every libFuzzer target of the fuzz preset for FUZZ_SECONDS each
@@ -9,6 +9,9 @@
 #       the corpus grows in build/fuzz/corpus/<target>. A crash is minimised
 #       into fuzz/regressions/<target>/ (replayed by the test
 #       FuzzRegressions.*) and the run fails.
+# monkey: 5000 seeded monkey runs (EXAMYEAR_MONKEY_RUNS; 100 with --short) of
+#       EXAMYEAR_MONKEY_STEPS steps (1000) from seed EXAMYEAR_MONKEY_SEED (1),
+#       in JOBS shards side by side, release build.
 # Prints the figures docs/RELIABILITY.md reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -145,9 +148,46 @@ run_fuzz() {
   return "$failed"
 }
 
+run_monkey() {
+  local runs="${EXAMYEAR_MONKEY_RUNS:-5000}" steps="${EXAMYEAR_MONKEY_STEPS:-1000}" first="${EXAMYEAR_MONKEY_SEED:-1}"
+  [ "$short" = 1 ] && runs=100
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target game_tests
+  local out=build/release/monkey
+  rm -rf "$out" && mkdir -p "$out"
+  cp build/release/tests/game_tests "$out/game_tests"  # a rebuild meanwhile leaves the run alone
+  # Shards of 50 seeds, JOBS at a time; each writes its figures when done.
+  local failed=0
+  seq "$first" 50 $((first + runs - 1)) | xargs -P "$jobs" -I{} sh -c '
+    n=$(( '"$first"' + '"$runs"' - {} )); [ "$n" -gt 50 ] && n=50
+    EXAMYEAR_TEST_OUTPUT="'"$out"'/shard_{}" EXAMYEAR_MONKEY_RUNS="$n" EXAMYEAR_MONKEY_STEPS='"$steps"' \
+      EXAMYEAR_MONKEY_SEED={} "'"$out"'/game_tests" --gtest_filter=MonkeyWorld.OnDemand \
+      > "'"$out"'/seeds_{}.log" 2>&1' || failed=1
+  monkey_figures "$out"
+  return "$failed"
+}
+
+# Sums the figures of the shards in a monkey output folder (also of a run
+# still going: the shards done so far).
+monkey_figures() {
+  grep -h -E "^monkey seed .* failed|^replay:" "$1"/seeds_*.log || true
+  cat "$1"/seeds_*.log | awk '
+    /^monkey on demand: [0-9]+ runs/ { runs += $4; steps += $8; taps += $10; hours += $12
+                                       split($7, s, "[.]"); if (lo == "" || s[1] + 0 < lo) lo = s[1] + 0
+                                       sub(/\),/, "", s[3]); if (s[3] + 0 > hi) hi = s[3] + 0 }
+    /^monkey on demand: [0-9]+ nodes/ { nodes += $4; if ($9 + 0 > far) far = $9 + 0; if ($13 + 0 > quiet) quiet = $13 + 0 }
+    /^monkey on demand: [0-9]+ failed/ { bad += $4 }
+    /^monkey on demand: runs reaching/ { for (i = 8; i <= NF; i++) { split($i, kv, "="); reach[kv[1]] += kv[2] } }
+    END {
+      printf "monkey: %d runs (seeds %d..%d), %d steps, %d taps, %.1f game hours, %d nodes entered, furthest node %d, longest without progress %d s, %d failed runs\n", runs, lo, hi, steps, taps, hours, nodes, far, quiet, bad
+      printf "monkey: runs reaching:"; for (k in reach) printf " %s=%d", k, reach[k]; printf "\n"
+    }'
+}
+
 case "$what" in
   kill) run_kill ;;
   fuzz) run_fuzz ;;
-  all) run_kill; run_fuzz ;;
-  *) echo "usage: tools/reliability.sh [kill|fuzz|all] [--short]" >&2; exit 2 ;;
+  monkey) run_monkey ;;
+  all) run_kill; run_monkey; run_fuzz ;;
+  *) echo "usage: tools/reliability.sh [kill|fuzz|monkey|all] [--short]" >&2; exit 2 ;;
 esac

@@ -81,7 +81,8 @@ HttpRequestId HttpClient::Get(std::string_view url, const HttpGetOptions& option
     std::lock_guard<std::mutex> lock(m_mutex);
     m_starts.push_back({id, std::string(url), o});
   }
-  C().multi_wakeup(Multi(m_multi));
+  // One wake-up per frame for all the requests started in it (see Pump).
+  m_wakeWorker = true;
   return id;
 }
 
@@ -129,6 +130,10 @@ void HttpClient::Deliver(Finished finished) {
 }
 
 void HttpClient::Pump() {
+  if (m_wakeWorker) {
+    m_wakeWorker = false;
+    C().multi_wakeup(Multi(m_multi));
+  }
   if (m_pumping) return;
   m_pumping = true;
   if (m_worker.joinable()) {

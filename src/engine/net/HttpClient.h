@@ -6,7 +6,8 @@
 // - Get() starts a request and returns at once with its id. Nothing blocks
 //   the caller's thread: name resolution, connecting, the TLS set-up (the
 //   first one loads the system's certificate store) and the transfer all
-//   run on the worker. The frame loop calls Pump() once per frame, which
+//   run on the worker, which the next Pump() wakes once for every request
+//   started before it (or its own poll within a second). The frame loop calls Pump() once per frame, which
 //   runs the completion callbacks of the requests that have finished, on
 //   the calling thread, in the order they finished.
 // - A callback runs exactly once per request, from Pump(), never from Get()
@@ -96,6 +97,7 @@ class HttpClient {
   HttpRequestId m_nextId = 1;
   size_t m_maxBodyBytes = 8u << 20;
   bool m_pumping = false;
+  bool m_wakeWorker = false;  // requests started since the worker was last woken
 
   // [SECTION] Shared with the worker (m_mutex)
   struct Start {

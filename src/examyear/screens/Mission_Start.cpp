@@ -80,7 +80,10 @@ void Mission_Start::RegisterLayout() {
     auto* con = root->AddComponent<Controller_Start>();
     screen->m_controller = con;
 
-    ShellKit::AddImage(ShellKit::Stretch(root.get(), "Background"), "Textures/Backgrounds/start");
+    // A called screen leaves the screen below it shown (the layer's first
+    // screen is never hidden): the background takes the taps that would
+    // fall through to that screen's buttons.
+    ShellKit::AddImage(ShellKit::Stretch(root.get(), "Background"), "Textures/Backgrounds/start")->raycastTarget = true;
 
     View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 220}, {0, 0});
     ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);

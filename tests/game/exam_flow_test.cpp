@@ -319,6 +319,56 @@ TEST_F(ExamWorld, AFailedOrRefusedVideoStillLeavesTheCertificate) {
   }
 }
 
+// Found by the monkey: the video of the certificate's restart fails, the
+// player closes the certificate and taps the school list's return, and the
+// way out to the title, run by the failure 0.5 s after the video, starts
+// while the return waits. The title overtakes the return: no error, the
+// title alone on the stack and current, the cover down.
+TEST_F(ExamWorld, TheWayOutOfAFailedVideoOvertakesTheSchoolListsReturn) {
+  RunAtEnd(40, 600);
+  SitExam();
+  auto* end = dynamic_cast<Mission_ExamEnd*>(Current());
+  ASSERT_NE(end, nullptr);
+  ASSERT_TRUE(Tap(end, "ButtonApplication")) << h.LastError();
+  h.Advance(1.0f);
+  auto* school = dynamic_cast<Mission_School*>(Current());
+  ASSERT_NE(school, nullptr);
+  ASSERT_TRUE(Tap(Lines(school->Con()).front()->GetView())) << h.LastError();
+  h.Advance(1.0f);
+  Window_Graduate* cert = Shown<Window_Graduate>();
+  ASSERT_NE(cert, nullptr);
+  ASSERT_TRUE(Tap(cert, "Content/Buttons/ButtonRestart")) << h.LastError();
+  h.Advance(0.6f);
+  ASSERT_TRUE(Tap(Shown<Window_Ensure>(), "Content/Panel/ButtonNo")) << h.LastError();
+  h.Advance(0.4f);
+  ASSERT_TRUE(Tap(cert, "Content/Buttons/ButtonRestart")) << h.LastError();
+  for (int i = 0; i < 20 && !net->FinishLoad(); ++i) h.Advance(0.05f);
+  h.Advance(0.1f);
+  ASSERT_TRUE(net->VideoError(50001, "playback"));
+  h.Log().Clear();
+  ASSERT_TRUE(Tap(cert, "Content/Buttons/ButtonClose")) << h.LastError();
+  h.Advance(0.3f);
+  ASSERT_EQ(Shown<Window_Graduate>(), nullptr);
+  ASSERT_TRUE(Tap(school, "Header/ButtonReturn")) << h.LastError();
+  h.Advance(0.3f);  // the way out begins 0.5 s after the video, the return ends 0.4 s after the tap
+  EXPECT_EQ(MissionDirector::s()->m_missionKeys, (std::vector<std::string>{"Mission_Title"}));
+  h.Advance(1.5f);
+  int titleOpens = 0;
+  for (const engine::LogLine& line : h.Log().Lines()) {
+    EXPECT_FALSE(line.level == engine::LogLevel::Error) << line.text;
+    titleOpens += line.text == "[UIAudioManager.PlayMusic]= Title";
+  }
+  EXPECT_EQ(titleOpens, 1);  // opened once, by the way out
+  auto* title = dynamic_cast<Mission_Title*>(Current());
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->GetView()->ActiveInHierarchy());
+  EXPECT_EQ(MissionDirector::s()->m_missionKeys, (std::vector<std::string>{"Mission_Title"}));
+  EXPECT_EQ(MissionDirector::s()->Children.size(), 1u);
+  EXPECT_EQ(MissionDirector::s()->Children.count("Mission_Title"), 1u);
+  EXPECT_FALSE(Project::s()->NoTouch());
+  EXPECT_TRUE(h.Log().Contains("[AntiAddictionGate.LeaveGame]"));
+}
+
 TEST_F(ExamWorld, TheRecordWindowShowsTheBestRunOrNone) {
   Save_Status& save = GameData::GetSave<Save_Status>().Data;
   GameData::Status().Clear();

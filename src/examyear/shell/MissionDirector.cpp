@@ -84,6 +84,8 @@ MissionBase* MissionDirector::Replace(const std::string& name, bool darken, cons
     if (m != screen && m->GetView()->Parent() == layer) olds.emplace_back(m);
 
   BeginMove(project);
+  ++m_replaces;
+  m_lastReplaceDarkens = darken;
   CloseAllWindows();
   if (MissionBase* current = Current.Get()) current->Close();
   m_missionKeys.clear();
@@ -187,18 +189,23 @@ void MissionDirector::Pop(bool darken) {
   Handle<MissionBase> popped = Current;
 
   Handle<Project> projectHandle = project;
-  WaitObject::ForTime(MISSION_SMOOTH_TIME, [this, darken, popped, projectHandle] {
+  WaitObject::ForTime(MISSION_SMOOTH_TIME, [this, darken, popped, projectHandle, replaces = m_replaces] {
     CloseAllWindowsAtOnce();
     if (MissionBase* p = popped.Get()) p->GetView()->SetActive(false);
-    if (!m_missionKeys.empty()) {
+    // A Goto or Jumpto started by code while this waited (say a video's late
+    // completion) has replaced the stack: its target is current, and it
+    // shows, opens and registers that one itself when its own wait ends.
+    const bool overtaken = m_replaces != replaces;
+    if (!overtaken && !m_missionKeys.empty()) {
       auto it = Children.find(m_missionKeys.back());
       if (it != Children.end() && it->second)
         Current = it->second;
       else
         engine::Log::Error("[MissionDirector.Return] no live screen " + m_missionKeys.back() + " to return to.");
     }
-    if (darken) OverlayDirector::s()->DarkenOut(MISSION_SMOOTH_TIME);
-    if (MissionBase* current = Current.Get()) current->Open();
+    if (darken && !(overtaken && m_lastReplaceDarkens)) OverlayDirector::s()->DarkenOut(MISSION_SMOOTH_TIME);
+    if (!overtaken)
+      if (MissionBase* current = Current.Get()) current->Open();
     if (Project* p = projectHandle.Get()) EndMove(p);
   }).StartOn(this);
 }

@@ -141,6 +141,10 @@ class MissionDirector : public LayerDirector<MissionDirector, MissionBase> {
   }
 
   MissionBase* Replace(const std::string& name, bool darken, const CreateFn& create);
+  // Goto and Jumpto started so far, and whether the last one darkens: a
+  // Return overtaken by one leaves the stack, the screen and the dimmer to it.
+  int m_replaces = 0;
+  bool m_lastReplaceDarkens = false;
   MissionBase* Push(const std::string& name, bool darken, const CreateFn& create, std::optional<WaitObject> wait);
   void Pop(bool darken);
 

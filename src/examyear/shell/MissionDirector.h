@@ -24,7 +24,8 @@
 //   keeping its state.
 // - Overlapping moves (one started by code while another waits) are not
 //   prevented; the cover stays up until the last of them has completed, and
-//   a screen that a later move made current is kept.
+//   a screen that a later move made current is kept. A Return overtaken by
+//   a Goto or Jumpto leaves the current screen and its opening to that move.
 // - MissionDirector is the navigation of the run-state code (INavigation):
 //   Navigation::RefreshCurrent() refreshes the current screen.
 #include <functional>

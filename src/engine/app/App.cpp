@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -31,6 +34,15 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER
 // most (one at least), so a screen behind a cover is ready when it shows.
 constexpr double kUploadSeconds = 0.004;
 constexpr double kConditionPoll = 0.1;  // real seconds between frames asking conditions at rest
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 }  // namespace
 
 // [SECTION] AppConfig
@@ -143,6 +155,7 @@ bool App::Init(const AppConfig& config) {
   m_redraw = true;
   m_frameRequested = false;
   m_framesDrawn = 0;
+  m_lastFrame = {};
   return true;
 }
 
@@ -363,11 +376,17 @@ int App::Run() {
   int frames = 0;
   while (!m_quit) {
     const uint64_t start = SDL_GetPerformanceCounter();
+    const double wall0 = SteadySeconds(), cpu0 = ThreadCpuSeconds();
+    const uint64_t drawn = m_framesDrawn;
     // The manual clock (tests, replays) draws every frame it steps.
     if (m_config.manualClock)
       Step(clock.Tick(), true);
     else
       StepIfChanged(clock.Tick());
+    m_lastFrame.endSteady = SteadySeconds();
+    m_lastFrame.wall = m_lastFrame.endSteady - wall0;
+    m_lastFrame.cpu = ThreadCpuSeconds() - cpu0;
+    m_lastFrame.presented = m_framesDrawn != drawn;
     ++frames;
     if (m_config.exitAfterFirstFrame || (m_config.frameLimit > 0 && frames >= m_config.frameLimit)) break;
     if (!m_config.manualClock) Rest(real, start);

@@ -135,6 +135,15 @@ class App {
   void Quit() { m_quit = true; }
   bool QuitRequested() const { return m_quit; }
   uint64_t FramesDrawn() const { return m_framesDrawn; }
+  // The last frame Run() stepped, timed on the main thread from the start
+  // of its step to the end of its uploads (the sleep after it not counted).
+  struct FrameTiming {
+    double endSteady = 0;  // seconds on the steady clock (CLOCK_MONOTONIC) at its end
+    double wall = 0;       // seconds it took
+    double cpu = 0;        // CPU seconds the main thread spent in it
+    bool presented = false;
+  };
+  const FrameTiming& LastFrameTiming() const { return m_lastFrame; }
 
   // Draws the current tree and saves it as a PNG (RGBA). False, logged, on failure.
   bool Screenshot(const std::string& path);
@@ -157,6 +166,7 @@ class App {
   bool m_redraw = true;           // the window needs a frame, changed or not
   bool m_frameRequested = false;  // RequestFrame since the frame began
   uint64_t m_framesDrawn = 0;
+  FrameTiming m_lastFrame;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;
   SDL_Texture* m_headlessTarget = nullptr;  // a resized headless screen

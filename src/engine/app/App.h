@@ -158,6 +158,7 @@ class App {
   void Draw();
   void Update(float dt);
   void Rest(RealClock& clock, uint64_t frameStart);
+  void DrawAheadBetweenFrames(uint64_t frameStart);
 
   AppConfig m_config;
   bool m_initialised = false;
@@ -166,6 +167,7 @@ class App {
   bool m_redraw = true;           // the window needs a frame, changed or not
   bool m_frameRequested = false;  // RequestFrame since the frame began
   uint64_t m_framesDrawn = 0;
+  uint64_t m_steps = 0;
   FrameTiming m_lastFrame;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;

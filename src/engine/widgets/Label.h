@@ -77,6 +77,8 @@ class Label : public Graphic {
   Vec2 CaretPosition(size_t offset);
 
   void Draw(DrawContext& ctx) override;
+  // Opens the label's font (its text may come later).
+  void Prepare() override { GetFont(); }
 
  protected:
   // Width of a piece of the displayed text (a sub-view of m_display).

@@ -25,7 +25,11 @@
 // fails, as it would be timing the cover.
 // Reported: the mean times (ms) and their ratio; for the game screen the
 // medians over the iterations of each of the eleven frames' main-thread
-// time (reveal_ms, f01_ms ... f10_ms) and of the slowest of them (worst_ms).
+// time (reveal_ms, f01_ms ... f10_ms) and of the slowest of them (worst_ms),
+// and the CPU time the main thread spent in the first and the slowest
+// (reveal_cpu_ms, worst_cpu_ms); and of the slowest frame behind the cover
+// after the first (cover_worst_ms, cover_worst_cpu_ms: where the audio
+// device opened on the main thread).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -102,6 +106,8 @@ struct RunResult {
   double exit = -1;   // seconds
   double shown = -1;  // seconds, -1 when not printed
   std::vector<double> frameMs;
+  std::vector<double> frameCpuMs;  // the main thread's CPU time of each
+  double coverMs = -1, coverCpuMs = -1;  // the slowest frame before the screen showed
 };
 
 // Runs a program with fixed arguments, its output read through a pipe
@@ -145,7 +151,14 @@ RunResult TimeRun(const std::vector<std::string>& args) {
     size_t k = 0;
     if (size_t p = line.find("at steady "); p != std::string::npos && std::sscanf(line.c_str() + p, "at steady %lld ns", &ns) == 1)
       r.shown = double(ns) * 1e-9 - start;
-    if (std::sscanf(line.c_str(), "examyear: frame %zu after the first screen: %lf ms", &k, &ms) == 2) r.frameMs.push_back(ms);
+    double cpu = 0;
+    if (std::sscanf(line.c_str(), "examyear: slowest frame between the first and it: %lf ms main thread (%lf ms cpu)", &ms, &cpu) == 2)
+      r.coverMs = ms, r.coverCpuMs = cpu;
+    if (std::sscanf(line.c_str(), "examyear: frame %zu after the first screen: %lf ms main thread (%lf ms cpu)", &k, &ms,
+                    &cpu) == 3) {
+      r.frameMs.push_back(ms);
+      r.frameCpuMs.push_back(cpu);
+    }
   }
   return r;
 }
@@ -220,7 +233,8 @@ void Pair(benchmark::State& state, const PairSetup& setup) {
   std::vector<std::string> engine = setup.engine;
   if (setup.timeFrames) engine.insert(engine.end(), {"--frames-after", "10"});
   std::vector<double> engineTimes, minimalTimes;
-  std::vector<std::vector<double>> frames;
+  std::vector<std::vector<double>> frames, cpus;
+  std::vector<double> cover, coverCpu;
   for (auto _ : state) {
     RunResult m = TimeRun(minimal), e = TimeRun(engine);
     if (!m.ok || !e.ok) {
@@ -231,7 +245,8 @@ void Pair(benchmark::State& state, const PairSetup& setup) {
     state.SetIterationTime(et);
     engineTimes.push_back(et);
     minimalTimes.push_back(mt);
-    if (!e.frameMs.empty()) frames.push_back(e.frameMs);
+    if (!e.frameMs.empty()) frames.push_back(e.frameMs), cpus.push_back(e.frameCpuMs);
+    if (e.coverMs >= 0) cover.push_back(e.coverMs), coverCpu.push_back(e.coverCpuMs);
   }
   if (engineTimes.empty()) return;
   double se = 0, sm = 0;
@@ -256,6 +271,18 @@ void Pair(benchmark::State& state, const PairSetup& setup) {
     state.counters[name] = Median(col);
   }
   state.counters["worst_ms"] = Median(worst);
+  // The same in CPU time of the main thread (less shaken by a loaded machine).
+  std::vector<double> revealCpu, worstCpu;
+  for (const auto& c : cpus) {
+    revealCpu.push_back(c.front());
+    worstCpu.push_back(*std::max_element(c.begin(), c.begin() + long(std::min(n, c.size()))));
+  }
+  state.counters["reveal_cpu_ms"] = Median(revealCpu);
+  state.counters["worst_cpu_ms"] = Median(worstCpu);
+  if (!cover.empty()) {
+    state.counters["cover_worst_ms"] = Median(cover);
+    state.counters["cover_worst_cpu_ms"] = Median(coverCpu);
+  }
 }
 void BM_ColdStart(benchmark::State& state) { Pair(state, {{Program(), "--headless", "--exit-after-first-frame"}}); }
 void BM_ColdStartFirstScreen(benchmark::State& state) {

@@ -7,8 +7,8 @@
 // --exit-after-first-screen runs on the real clock until the first frame
 // that shows the first screen (past the screen move's cover), and
 // --frames-after N that many frames more, then exits printing when that
-// frame was shown and how long each of them took on the main thread: the
-// cold-start benchmark reads it.
+// frame was shown, how long each of them took on the main thread, and the
+// slowest frame behind the cover: the cold-start benchmark reads it.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -55,11 +55,13 @@ struct FirstScreenTimer {
   long frame = 0;        // frames stepped so far
   long shownFrame = -1;  // the frame that showed the screen
   std::vector<engine::App::FrameTiming> frames;
+  engine::App::FrameTiming slowestBefore;  // of the frames before it but the first (the cover's)
 
   // A frame service: runs in every frame, before it is drawn.
   void OnFrame(engine::App& app) {
     // The frame before this one has been timed by now.
     if (shownFrame >= 0 && frame > shownFrame) frames.push_back(app.LastFrameTiming());
+    if (shownFrame < 0 && frame > 1 && app.LastFrameTiming().wall > slowestBefore.wall) slowestBefore = app.LastFrameTiming();
     if (shownFrame < 0) {
       MissionBase* screen = MissionDirector::CurrentScreen();
       if (!screen || screen->GetView()->ActiveInHierarchy()) shownFrame = frame;
@@ -74,6 +76,8 @@ struct FirstScreenTimer {
     const engine::App::FrameTiming& shown = frames.front();
     std::printf("examyear: first screen shown %.1f ms after main, at steady %lld ns\n",
                 (shown.endSteady - mainStart) * 1000, static_cast<long long>(shown.endSteady * 1e9));
+    std::printf("examyear: slowest frame between the first and it: %.2f ms main thread (%.2f ms cpu)\n", slowestBefore.wall * 1000,
+                slowestBefore.cpu * 1000);
     for (size_t k = 0; k < frames.size(); ++k)
       std::printf("examyear: frame %zu after the first screen: %.2f ms main thread (%.2f ms cpu)%s\n", k,
                   frames[k].wall * 1000, frames[k].cpu * 1000, frames[k].presented ? "" : ", not presented");

@@ -6,6 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsimdjson-dev
       libgtest-dev libgmock-dev libbenchmark-dev
+      libimgui-dev  # the debug console (Dear ImGui 1.86 and its SDL backend)
       libcpp-httplib-dev  # tests only: a loopback web server
       clang  # the libFuzzer targets (fuzz preset)
       fonts-noto-cjk xdg-utils

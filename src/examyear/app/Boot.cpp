@@ -6,6 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/DataManager.h"
+#include "examyear/debug/DOG.h"
+#include "examyear/debug/DebugConsole.h"
+#include "examyear/debug/GameDebug.h"
 #include "examyear/exam/Mission_ExamEnd.h"
 #include "examyear/exam/Mission_School.h"
 #include "examyear/exam/Window_ExamProgress.h"
@@ -17,6 +20,7 @@
 #include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/run/GameData.h"
+#include "examyear/screens/Controller_Title.h"
 #include "examyear/screens/Mission_AdDeclaration.h"
 #include "examyear/screens/Mission_Declaration.h"
 #include "examyear/screens/Mission_Logo.h"
@@ -135,5 +139,16 @@ GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen) {
   BootOptions options;
   options.openFirstScreen = std::move(openFirstScreen);
   // A failed start-up is logged once, by the step that stopped it.
-  return CreateGameRoot(app.GetScene().Root(), options);
+  GameManager* root = CreateGameRoot(app.GetScene().Root(), options);
+  if (root) InstallDebugConsole(app, *root);
+  return root;
+}
+
+DebugConsole* InstallDebugConsole(engine::App& app, GameManager& root) {
+  DebugConsole* console = root.GetView()->GetOrAddComponent<DebugConsole>();
+  GameDebug::Register();
+  console->Install(app, GameDebug::Texts());
+  // The title's first page is the main page, as with the key.
+  Controller_Title::SetDebugHandler([] { DOG::IsDebug(true); });
+  return console;
 }

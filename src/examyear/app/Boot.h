@@ -19,6 +19,7 @@ namespace engine {
 class App;
 class View;
 }  // namespace engine
+class DebugConsole;
 
 struct BootOptions {
   bool project = true;  // the layer hierarchy, the scaler fitted
@@ -37,6 +38,10 @@ std::vector<GameManager::StartupStep> GameStartupSteps(const BootOptions& option
 // (the error is logged and kept in the root's StartupError()). The layouts
 // must be registered first.
 GameManager* CreateGameRoot(engine::View* parent, const BootOptions& options);
+// The debug console on the root's view with the game's pages, its input
+// seam, frame service and overlay on app, and the title's debug corner
+// opening it. Inert (nothing hooked) unless the console switch is on.
+DebugConsole* InstallDebugConsole(engine::App& app, GameManager& root);
 // The program's start-up: every layout, the root under the app's scene with
-// every step, and the web requests pumped once a frame.
+// every step, the web requests pumped once a frame, and the debug console.
 GameManager* BootGame(engine::App& app, std::function<void()> openFirstScreen);

@@ -108,6 +108,9 @@ class ModeBase : public engine::Component, public IModeCards {
   void RequestAdAction(std::function<void()> change);
   // Ends the node when the table holds no card while picks remain.
   void CheckTablePlayable();
+  // Ends the node: 0.5 s, reset the count, Clear, NextTimeNode, cover down
+  // (the last pick's end; also the debug console's "Time Pass").
+  void EndNode();
 
   // Raises or lowers the project's no-touch cover.
   static void SetNoTouch(bool state);
@@ -118,8 +121,6 @@ class ModeBase : public engine::Component, public IModeCards {
   // tutorial's modes fly to the tutorial's panels.
   virtual void CreateAward(engine::Vec3 position, const std::string& award_id);
   void SetAnimIsActive(bool state);
-  // Ends the node: 0.5 s, reset the count, Clear, NextTimeNode, cover down.
-  void EndNode();
 
  private:
   bool m_animIsActive = false;

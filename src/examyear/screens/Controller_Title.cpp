@@ -192,7 +192,12 @@ void Controller_Title::ShowSound(bool on) {
 void Controller_Title::OnEditRegion() {}
 
 void Controller_Title::OnDebug() {
-  // The debug console is not built yet; the switch is kept for it.
   GameData::Toggles()["debug_console"] = true;
   engine::Log::Info("[Controller_Title.OnDebug] debug console on");
+  if (const std::function<void()>& handler = DebugHandler()) handler();
+}
+
+std::function<void()>& Controller_Title::DebugHandler() {
+  static std::function<void()> handler;
+  return handler;
 }

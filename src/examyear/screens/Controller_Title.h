@@ -15,6 +15,7 @@
 // title_studentsCount, title_timestamp), which the next run takes over, but
 // touch no view. The title's count is never written into a running run:
 // ReadyGame carries it over, like the region.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,11 @@ class Controller_Title : public engine::Component {
   void OnFuncSetting();
   void OnFuncSound();
   void OnEditRegion();
+  // The debug corner: sets the root toggle "debug_console" and runs the
+  // debug handler (the program's opens the debug console, a layer above).
   void OnDebug();
+  static void SetDebugHandler(std::function<void()> handler) { DebugHandler() = std::move(handler); }
+  static std::function<void()>& DebugHandler();
 
   // The steps of the opening (public for their tables of cases).
   void SetPopulation(int population);

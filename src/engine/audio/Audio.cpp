@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioInternal.h"
@@ -45,7 +44,9 @@ struct AudioState {
   bool open = false;
   bool openOnFirstUse = false;
   // A worker runs (OpenInBackground); main thread only.
-  std::thread worker;
+  // An SDL thread, not a std::thread: SDL frees what it keeps per thread
+  // (its error text) when a thread it made ends.
+  SDL_Thread* worker = nullptr;
   bool adopted = true;        // the worker's device was taken over
   double opening = 0;         // seconds of frames polled while it opened
   int endedUnheard = 0;       // sources that played out before it was ready
@@ -70,6 +71,19 @@ constexpr int kFrequency = 44100, kChunkFrames = 1024;
 
 namespace audio_internal {
 void WorkerMain(void* opener, bool openDevice);
+int OpenAndDecode(void* opener) {
+  WorkerMain(opener, true);
+  return 0;
+}
+int DecodeOnly(void* opener) {
+  WorkerMain(opener, false);
+  return 0;
+}
+void JoinWorker() {
+  AudioState& s = State();
+  if (s.worker) SDL_WaitThread(s.worker, nullptr);
+  s.worker = nullptr;
+}
 void RegisterSource(AudioSource* source) { State().sources.push_back(source); }
 void UnregisterSource(AudioSource* source) { std::erase(State().sources, source); }
 void RegisterClip(AudioClip* clip) { State().clips.push_back(clip); }
@@ -126,9 +140,15 @@ bool DecodeAhead(const std::string& file) {
     if (!o.idle) return true;  // the running worker will come to it
   }
   // The worker has ended: one more for this file.
-  if (s.worker.joinable()) s.worker.join();
+  JoinWorker();
   o.idle = false;
-  s.worker = std::thread(audio_internal::WorkerMain, &o, false);
+  s.worker = SDL_CreateThread(DecodeOnly, "audio-decode", &o);
+  if (!s.worker) {  // no thread: decoded when first played instead
+    std::lock_guard lock(o.mutex);
+    o.toDecode.clear();
+    o.idle = true;
+    return false;
+  }
   return true;
 }
 
@@ -265,7 +285,7 @@ static void TakeOver(bool wait) {
     if (wait) o.changed.wait(lock, [&] { return o.idle; });
     idle = o.idle;
   }
-  if (idle && s.worker.joinable()) s.worker.join();
+  if (idle) audio_internal::JoinWorker();
 }
 
 bool Open() {
@@ -304,13 +324,18 @@ void OpenInBackground() {
   TakeOver(false);
   if (s.open || !s.adopted || s.triedInBackground) return;  // open, opening, or tried
   s.triedInBackground = true;
-  if (s.worker.joinable()) s.worker.join();  // a decoding worker from before
+  audio_internal::JoinWorker();  // a decoding worker from before
   s.opener = std::make_unique<Opener>();
   s.opener->held = g_holdOpening;
   s.adopted = false;
   s.opening = 0;
   s.endedUnheard = 0;
-  s.worker = std::thread(audio_internal::WorkerMain, s.opener.get(), true);
+  s.worker = SDL_CreateThread(audio_internal::OpenAndDecode, "audio-open", s.opener.get());
+  if (!s.worker) {  // no thread: opened at once instead
+    s.opener.reset();
+    s.adopted = true;
+    Open();
+  }
 }
 
 bool Opening() {

@@ -47,9 +47,11 @@ struct World {
   ScriptedAdProvider* net = nullptr;
   bool ok = false;
 
-  World() {
+  // Headless at the design size, or in a window of the config's size
+  // (when a display is there) with window = true.
+  explicit World(engine::AppConfig config = {}, bool window = false) {
     engine::Log::SetQuiet(true);
-    if (!h.Boot()) return;
+    if (!(window ? h.BootWindowed(config) : h.Boot(config))) return;
     Settings::Reload();
     RegisterGameLayouts();
     root = CreateGameRoot(h.Root(), {.save = false, .audio = false});

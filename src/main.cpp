@@ -1,9 +1,10 @@
 // The program: parses the command line, starts the app and boots the game,
 // in a window or headless (--headless --frames N --screenshot PATH). The
 // game starts at the logo screen (then the notice, the declaration, the
-// title). --demo shows the engine's demo screen instead; --check-content
-// checks the data tables and exits. --game goes straight into a run on the
-// game screen (a default student) instead of the opening screens.
+// title). --demo shows the engine's demo screen instead, --gallery the
+// visual effects; --check-content checks the data tables and exits. --game
+// goes straight into a run on the game screen (a default student) instead
+// of the opening screens.
 // --exit-after-first-screen runs on the real clock until the first frame
 // that shows the first screen (past the screen move's cover), and
 // --frames-after N that many frames more, then exits printing when that
@@ -21,6 +22,7 @@
 #include "examyear/app/Boot.h"
 #include "examyear/run/ContentCheck.h"
 #include "examyear/debug/DemoScreen.h"
+#include "examyear/debug/EffectGallery.h"
 #include "examyear/game/DefaultRun.h"
 #include "examyear/screens/Mission_Logo.h"
 #include "examyear/shell/MissionDirector.h"
@@ -29,7 +31,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: examyear [--headless] [--frames N] [--screenshot PATH] [--exit-after-first-frame]\n"
     "                [--exit-after-first-screen] [--frames-after N] [--game] [--demo]\n"
-    "                [--check-content] [--help]\n"
+    "                [--gallery] [--check-content] [--help]\n"
     "  --headless                  no window: draw into memory (also without a display)\n"
     "  --frames N                  stop after N frames (headless: N steps of 1/60 s)\n"
     "  --screenshot PATH           save the last frame as a PNG\n"
@@ -39,6 +41,7 @@ constexpr const char* kUsage =
     "  --frames-after N            with --exit-after-first-screen: N frames more, each timed\n"
     "  --game                      straight into a run on the game screen (a default student)\n"
     "  --demo                      the engine's demo screen instead of the game\n"
+    "  --gallery                   the gallery of visual effects instead of the game\n"
     "  --check-content             check the data tables and exit\n"
     "  --help, -h                  this text\n";
 }  // namespace
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
   engine::ApplyAllocatorSetting();
   // --check-content is the program's own; the rest are the app's.
   std::vector<char*> args;
-  bool demo = false, game = false, untilFirstScreen = false;
+  bool demo = false, gallery = false, game = false, untilFirstScreen = false;
   int framesAfter = 0;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::string_view(argv[i]) == "--exit-after-first-screen") {
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
       demo = true;
       continue;
     }
+    if (i > 0 && std::string_view(argv[i]) == "--gallery") {
+      gallery = true;
+      continue;
+    }
     args.push_back(argv[i]);
   }
   engine::AppConfig config = engine::AppConfig::FromArgs(static_cast<int>(args.size()), args.data());
@@ -131,6 +138,8 @@ int main(int argc, char** argv) {
   if (!app.Init(config)) return 1;
   if (demo) {
     DemoScreen::Build(app.GetScene().Root());
+  } else if (gallery) {
+    EffectGallery::Build(app.GetScene().Root());
   } else if (!BootGame(app, [game] {
                if (game)
                  StartDefaultRun();

@@ -159,6 +159,32 @@ TEST_F(AssetsTest, APictureShownLargerIsDrawnAtTheShownSize) {
   EXPECT_EQ(big->texture->width, 480);  // once is enough
 }
 
+// Pictures no view holds stay cached within their budget, the ones asked for
+// longest ago dropped first; a held picture is never dropped, whatever the
+// budget, and a dropped one is read again when asked for.
+TEST_F(AssetsTest, PicturesNoOneHoldsStayWithinTheirBudgetOldestFirst) {
+  const size_t saved = Assets::UnheldBudget();
+  TexturePtr held = Assets::Texture("Textures/Cards/card");   // 120 x 80: 38400 bytes
+  std::weak_ptr<Texture> oldest = Assets::Texture("Textures/photo");   // 30 x 20: 2400
+  std::weak_ptr<Texture> older = Assets::Texture("Textures/both");     // 10 x 10: 400
+  std::weak_ptr<Texture> newest = Assets::Texture("Textures/shadowed");  // 7 x 7: 196
+  ASSERT_TRUE(held && !oldest.expired() && !older.expired() && !newest.expired());
+  Assets::SetUnheldBudget(1000);  // room for the two newest unheld
+  EXPECT_TRUE(oldest.expired());
+  EXPECT_FALSE(older.expired());
+  EXPECT_FALSE(newest.expired());
+  const Assets::Census c = Assets::Cached();
+  EXPECT_EQ(c.unheld, 2u);
+  EXPECT_EQ(c.unheldBytes, 596u);
+  Assets::SetUnheldBudget(0);
+  EXPECT_TRUE(older.expired() && newest.expired());
+  EXPECT_EQ(Assets::Texture("Textures/Cards/card"), held);
+  TexturePtr again = Assets::Texture("Textures/photo");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->width, 30);
+  Assets::SetUnheldBudget(saved);
+}
+
 // Pictures are drawn into pixels when first drawn, at the size promised
 // when they were asked for: the size read from the SVG's root element must
 // be the one the rasteriser makes, at any scale.

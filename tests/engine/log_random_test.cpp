@@ -2,9 +2,13 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 
@@ -47,17 +51,91 @@ TEST(Log, TerminalShowsMarkupAsColoursOrPlainText) {
 
 TEST(Log, ALineRepeatedRightAwayPrintsOnceWithACount) {
   Log::Flush();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   Log::Capture capture;
   for (int i = 0; i < 85; ++i) Log::Warning("[Card.Look] no sprite");
   Log::Info("next");
   Log::Info("next");
   Log::Flush();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err,
             "warning: [Card.Look] no sprite\nwarning: (the line above 84 more times)\n"
             "info: next\ninfo: (the line above 1 more time)\n");
   EXPECT_EQ(capture.Count(LogLevel::Warning), 85u);  // captures keep every line
+}
+
+// Inside a fold (a frame) every distinct line prints once where it first
+// came, counted, whatever came between its copies; an error prints at once.
+TEST(Log, LinesRepeatedInAFoldPrintOnceWithACount) {
+  struct Step {
+    char op;  // 'i' info, 'w' warning, 'e' error, '(' open a fold, ')' close one
+    const char* text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"interleaved copies fold",
+       {{'(', ""}, {'w', "A"}, {'w', "B"}, {'w', "A"}, {'w', "A"}, {'i', "C"}, {'w', "B"}, {')', ""}},
+       "warning: A (\u00d73)\nwarning: B (\u00d72)\ninfo: C\n"},
+      {"the same text at two levels is two lines",
+       {{'(', ""}, {'i', "X"}, {'w', "X"}, {'i', "X"}, {')', ""}},
+       "info: X (\u00d72)\nwarning: X\n"},
+      {"an error prints at once, after what was held",
+       {{'(', ""}, {'w', "A"}, {'w', "A"}, {'e', "E"}, {'w', "A"}, {')', ""}},
+       "warning: A (\u00d72)\nerror: E\nwarning: A\n"},
+      {"an inner fold prints nothing; the outer one folds both",
+       {{'(', ""}, {'w', "A"}, {'(', ""}, {'w', "A"}, {')', ""}, {'w', "B"}, {')', ""}},
+       "warning: A (\u00d72)\nwarning: B\n"},
+      {"a line each frame folds with the frame before",
+       {{'(', ""}, {'w', "A"}, {'w', "A"}, {')', ""}, {'(', ""}, {'w', "A"}, {')', ""}, {'w', "B"}},
+       "warning: A (\u00d72)\nwarning: (the line above 1 more time)\nwarning: B\n"},
+  };
+  for (const Case& c : cases) {
+    Log::Info(c.name);  // the case's lines do not follow the last case's
+    Log::Flush();
+    ::testing::internal::CaptureStderr();
+    Log::Capture capture;
+    std::vector<std::unique_ptr<Log::Fold>> open;
+    for (const Step& s : c.steps) {
+      switch (s.op) {
+        case '(': open.push_back(std::make_unique<Log::Fold>()); break;
+        case ')': open.pop_back(); break;
+        case 'i': Log::Info(s.text); break;
+        case 'w': Log::Warning(s.text); break;
+        case 'e': Log::Error(s.text); break;
+      }
+    }
+    Log::Flush();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.name;
+    size_t written = 0;
+    for (const Step& s : c.steps) written += s.op != '(' && s.op != ')';
+    EXPECT_EQ(capture.Lines().size(), written) << c.name << ": captures keep every line";
+  }
+}
+
+// The app's frame is a fold: a warning written three times in one frame,
+// with another line between, prints once.
+TEST(Log, AFramesRepeatedWarningPrintsOnce) {
+  engine::testing::Harness h;
+  ASSERT_TRUE(h.Boot());
+  h.Step();
+  int frames = 0;
+  h.GetApp().AddFrameService("noisy", [&frames] {
+    if (frames++ > 0) return;
+    for (int i = 0; i < 3; ++i) {
+      Log::Warning("[Noisy.Update] no sprite");
+      Log::Info("[Noisy.Update] between");
+    }
+  });
+  Log::Flush();
+  ::testing::internal::CaptureStderr();
+  h.Step();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "warning: [Noisy.Update] no sprite (\u00d73)\ninfo: [Noisy.Update] between (\u00d73)\n");
+  h.GetApp().RemoveFrameService("noisy");
 }
 
 TEST(Random, RangeIsHalfOpenAndSeedable) {

@@ -304,6 +304,62 @@ TEST_F(RenderTest, TextCacheDropsTheLeastRecentlyUsedLine) {
   TextCache::SetCapacity(old);
 }
 
+// The lines' pixels count too: past the byte budget the oldest lines go,
+// the newest always stays.
+TEST_F(RenderTest, TextCacheKeepsItsLinesWithinItsByteBudget) {
+  Font* font = Fonts::Get(32, false);
+  ASSERT_NE(font, nullptr);
+  const size_t saved = TextCache::ByteBudget();
+  TextCache::Clear();
+  TexturePtr a = TextCache::Get(font, "一二三");
+  const size_t line = size_t(a->width) * size_t(a->height) * 4;
+  TextCache::SetByteBudget(line * 2);
+  TextCache::Get(font, "四五六");
+  EXPECT_EQ(TextCache::Size(), 2u);
+  TextCache::Get(font, "七八九");  // the first goes
+  EXPECT_EQ(TextCache::Size(), 2u);
+  EXPECT_LE(TextCache::Bytes(), line * 2);
+  EXPECT_NE(TextCache::Get(font, "一二三"), a);
+  TextCache::SetByteBudget(1);
+  EXPECT_EQ(TextCache::Size(), 1u);
+  TextCache::SetByteBudget(saved);
+}
+
+// Fonts of many sizes share a few openings of the face, each set to the size
+// asked for; a line drawn after the opening served other sizes is the same
+// pixels as one drawn from a fresh opening, and its measures are the same.
+TEST_F(RenderTest, FontsOfEverySizeShareAFewOpeningsOfTheFace) {
+  Fonts::Clear();
+  Fonts::SetOpeningsPerFace(1);
+  auto pixels = [](Font* f) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f->Ttf(), "考试年", SDL_Color{255, 255, 255, 255});
+    std::vector<uint8_t> out;
+    for (int y = 0; s && y < s->h; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+      out.insert(out.end(), row, row + s->w * 4);
+    }
+    if (s) SDL_FreeSurface(s);
+    return out;
+  };
+  Font* first = Fonts::Get(30, false);
+  ASSERT_NE(first, nullptr);
+  const std::vector<uint8_t> fresh = pixels(first);
+  const float width = first->MeasureWidth("考试年"), height = first->LineHeight();
+  for (float size : {20.0f, 44.0f, 52.0f, 36.0f}) {
+    Font* other = Fonts::Get(size, false);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->PixelSize(), int(size));
+    EXPECT_GT(other->MeasureWidth("考试年"), 0);
+  }
+  EXPECT_EQ(Fonts::Count(), 5u);
+  EXPECT_EQ(Fonts::OpenFaces(), 1u);
+  EXPECT_EQ(pixels(first), fresh);
+  EXPECT_FLOAT_EQ(first->MeasureWidth("考试年"), width);
+  EXPECT_FLOAT_EQ(first->LineHeight(), height);
+  Fonts::SetOpeningsPerFace(2);
+  Fonts::Clear();
+}
+
 TEST_F(RenderTest, FontsFollowThePixelsPerUnit) {
   Font* atOne = Fonts::Get(40, false);
   ASSERT_NE(atOne, nullptr);

@@ -174,3 +174,48 @@ TEST_F(WidgetsLabel, GlyphModifierGetsOneQuadPerCharacterAndMovesThem) {
   ASSERT_EQ(lefts.size(), 4u);
   for (size_t k = 1; k < lefts.size(); ++k) EXPECT_GT(lefts[k], lefts[k - 1]);
 }
+
+namespace {
+// Shifts every glyph quad right by 500, counting the calls.
+struct ShiftEffect : ITextEffect {
+  int calls = 0;
+  size_t vertices = 0;
+  void ModifyMesh(const Label&, Mesh& mesh) override {
+    ++calls;
+    vertices = mesh.vertices.size();
+    for (auto& v : mesh.vertices) v.x += 500;
+  }
+};
+}  // namespace
+
+TEST_F(WidgetsLabel, TextEffectGetsGlyphAndSpriteQuadsOnRebuildsOnly) {
+  RichLabel* l = Place(h.Root(), "L", {40, 1000, 500, 200})->AddComponent<RichLabel>();
+  l->fontSize = 80;
+  l->SetText("语<sprite=\"ResIconSpriteAsset\" name=\"math\"><color=red>文</color>");
+  ShiftEffect shift;
+  l->SetTextEffect(&shift);
+  h.Step(1.0f / 60, true);
+  // Three quads in text order: the glyph, the sprite (its own texture), the red glyph.
+  const Mesh& m = l->BuildTextMesh();
+  ASSERT_EQ(m.VertexCount(), 12);
+  EXPECT_EQ(shift.vertices, 12u);
+  EXPECT_TRUE(m.Valid());
+  ASSERT_TRUE(l->QuadTexture(1));
+  EXPECT_EQ(l->QuadTexture(1), l->InlineSprite(0)->texture);
+  EXPECT_LT(m.vertices[0].x, m.vertices[4].x);
+  EXPECT_LT(m.vertices[4].x, m.vertices[8].x);
+  EXPECT_EQ(m.colors[8], Color32::From(Color::FromRGB(0xFF0000)));
+  EXPECT_EQ(m.colors[4].r, 255);  // sprites untinted
+  // Drawn where the effect put it.
+  EXPECT_EQ(CountPixels(h, {40, 1000, 480, 200}, Red), 0);
+  EXPECT_GT(CountPixels(h, {540, 1000, 500, 200}, Red), 100);
+  // Still frames rebuild nothing; a new text or colour rebuilds once.
+  for (int k = 0; k < 5; ++k) h.Step(1.0f / 60, true);
+  EXPECT_EQ(shift.calls, 1);
+  l->SetText("语文");
+  l->color = {0.9f, 0.9f, 0.9f, 1};
+  h.Step(1.0f / 60, true);
+  EXPECT_EQ(shift.calls, 2);
+  EXPECT_EQ(l->BuildTextMesh().VertexCount(), 8);
+  l->SetTextEffect(nullptr);
+}

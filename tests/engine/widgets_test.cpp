@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-struct Mesh {
+struct TestMesh {
   std::vector<Vertex> v;
   std::vector<int> idx;
   float Area() const {
@@ -30,8 +30,8 @@ struct Mesh {
   }
 };
 
-Mesh Populate(const Image& img, Rect r) {
-  Mesh m;
+TestMesh Populate(const Image& img, Rect r) {
+  TestMesh m;
   img.PopulateMesh(r, Color::White(), m.v, m.idx);
   return m;
 }
@@ -64,7 +64,7 @@ TEST(WidgetsImage, SimpleMapsTheSpriteRegionAndKeepsAspect) {
   Scene scene;
   Image* img = scene.Root()->CreateChild("I")->AddComponent<Image>();
   img->sprite = FakeSprite(100, 50, 0.25f, 0.5f, 0.75f, 1.0f);
-  Mesh m = Populate(*img, {0, 0, 200, 200});
+  TestMesh m = Populate(*img, {0, 0, 200, 200});
   ASSERT_EQ(m.v.size(), 4u);
   // Bottom-left corner takes the region's bottom (largest v), top-left its top.
   EXPECT_EQ(m.v[0].position, Vec2(0, 0));
@@ -85,7 +85,7 @@ TEST(WidgetsImage, SlicedKeepsBordersAndShrinksThemWhenTooSmall) {
   img->sprite = FakeSprite(40, 40);
   img->type = ImageType::Sliced;
   img->border = {10, 10, 10, 10};
-  Mesh m = Populate(*img, {0, 0, 300, 100});
+  TestMesh m = Populate(*img, {0, 0, 300, 100});
   EXPECT_EQ(m.v.size(), 36u);  // nine patches
   EXPECT_FLOAT_EQ(m.Area(), 300 * 100);
   std::vector<float> xs;
@@ -128,7 +128,7 @@ TEST(WidgetsImage, FilledCutsByAmountAndOrigin) {
     img->fillOrigin = c.origin;
     img->fillClockwise = c.clockwise;
     img->fillAmount = c.amount;
-    Mesh m = Populate(*img, r);
+    TestMesh m = Populate(*img, r);
     EXPECT_NEAR(m.Area(), 100 * 100 * c.amount, 1e-2) << static_cast<int>(c.method) << " " << c.origin;
     for (auto& v : m.v) {
       const Rect b = c.bounds;

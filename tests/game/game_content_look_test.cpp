@@ -117,6 +117,13 @@ TEST(GameContentLook, EveryCardTextFitsItsCard) {
       EXPECT_FALSE(label->DisplayText().empty()) << card->ID;
       std::string fault = LayoutFault(label, false);
       EXPECT_EQ(fault, "") << card->ID << ": " << label->Text();
+      if (card->CurrentFace() == Prop_Card::FACE_EFFECT) {
+        // Every shipped effect has a title, on one line of its own.
+        engine::Label* title = card->ref_effectTitle.Get();
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->DisplayText().empty()) << card->ID;
+        EXPECT_EQ(title->Lines().size(), 1u) << card->ID << ": " << title->Text();
+      }
     }
     EXPECT_FALSE(w.h.Screenshot("content_cards_" + std::to_string(page)).empty());
     engine::View::Destroy(sheet);

@@ -87,3 +87,76 @@ TEST(GameResizeLook, TheDesignStaysWholeAndCentredAtEveryShape) {
     SDL_FreeSurface(rgba);
   }
 }
+
+// The End mode as a player meets it (the exam-ready window closed), at the
+// design size and in a small window: its cap picture (an SVG of 96 units
+// shown at 420) is drawn from a raster as large as it is shown, the picture
+// lies in the paper panel above the words, and the cap is saved on its own
+// (end_cap_<shape>.png) beside the screenshots.
+TEST(GameResizeLook, TheEndModesCapIsRasterisedAtItsShownSize) {
+  GamePanelsWorld w;
+  w.h.GetApp().SetBackdrop(&Backdrop::Draw);
+  Mission_Game* game = w.StartRun();
+  ASSERT_NE(game, nullptr);
+  w.h.Advance(0.6f);
+  WindowDirector::s()->CloseAll();
+  GameStatus& s = w.Status();
+  s.currentModeID = "end";
+  s.isRound = true;
+  game->Refresh();
+  w.h.Advance(0.6f);
+  WindowDirector::s()->CloseAll();
+  w.h.Advance(1.0f);
+
+  engine::View* picture = w.Screen("Panel_Mode/ModeEnd/CardArea/Content/Picture");
+  engine::View* words = w.Screen("Panel_Mode/ModeEnd/CardArea/Content/Line");
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(words, nullptr);
+  engine::Image* cap = picture->GetComponent<engine::Image>();
+  ASSERT_TRUE(cap && cap->sprite && cap->sprite->texture);
+  struct Case {
+    int w, h;
+    const char* name;
+  };
+  const Case cases[] = {{1080, 1920, "end_mode"}, {540, 960, "end_mode_small"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Resize(w.h, c.w, c.h);
+    w.h.Advance(0.5f);
+    w.h.Step(1.0f / 60, true);
+    const float ppu = engine::UIScaler::Main().PixelsPerUnit();
+    engine::Vec3 pc[4], lc[4];
+    picture->WorldCorners(pc);
+    words->WorldCorners(lc);
+    const float shownW = (pc[2].x - pc[0].x) * ppu, shownH = (pc[2].y - pc[0].y) * ppu;
+    // Drawn from a raster at least as large as shown (the store's margin: 15 %).
+    const engine::Texture& t = *cap->sprite->texture;
+    EXPECT_GE(t.width * 1.15f, shownW) << t.width << " px raster shown at " << shownW;
+    EXPECT_GE(t.height * 1.15f, shownH) << t.height << " px raster shown at " << shownH;
+    EXPECT_GT(pc[0].y, lc[2].y) << "the picture stands above the words";
+
+    const std::string path = w.h.Screenshot(c.name);
+    ASSERT_FALSE(path.empty());
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(rgba, nullptr);
+    const engine::UIScaler& sc = engine::UIScaler::Main();
+    const engine::Vec2 topLeft = sc.DesignToWindow({pc[1].x, pc[1].y});
+    const engine::Vec2 bottomRight = sc.DesignToWindow({pc[3].x, pc[3].y});
+    // Left of the cap, at half height, the picture shows its gold disc, not
+    // the paper around it.
+    const SDL_Color disc = PixelAt(rgba, {topLeft.x + 0.07f * (bottomRight.x - topLeft.x), (topLeft.y + bottomRight.y) / 2});
+    EXPECT_GT(disc.r, 200);
+    EXPECT_LT(disc.b, 160) << "gold, not paper";
+    SDL_Rect from{int(topLeft.x), int(topLeft.y), int(bottomRight.x - topLeft.x), int(bottomRight.y - topLeft.y)};
+    SDL_Surface* crop = SDL_CreateRGBSurfaceWithFormat(0, from.w, from.h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(crop, nullptr);
+    SDL_BlitSurface(rgba, &from, crop, nullptr);
+    const std::string capPath = path.substr(0, path.size() - 4) + "_cap.png";
+    EXPECT_EQ(IMG_SavePNG(crop, capPath.c_str()), 0);
+    SDL_FreeSurface(crop);
+    SDL_FreeSurface(rgba);
+  }
+}

@@ -371,6 +371,27 @@ struct CardCase {
   std::string text;  // expected caption (buff / effect) or name (resource)
 };
 
+// An effect's caption: the title is the first of two or more lines; a caption
+// of one line (or one that only ends in a break) is all text, no title.
+TEST(ShellWindowsPropCard, AnEffectsTitleIsItsFirstLineOfSeveral) {
+  struct Case {
+    const char* caption;
+    const char* title;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"学好数理化\n数学+2张\n随机+1张", "学好数理化", "数学+2张\n随机+1张"},
+      {"直接+10分", "", "直接+10分"},
+      {"作文获奖\n", "", "作文获奖\n"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const Prop_Card::EffectText split = Prop_Card::SplitEffectCaption(c.caption);
+    EXPECT_EQ(split.title, c.title) << c.caption;
+    EXPECT_EQ(split.text, c.text) << c.caption;
+  }
+}
+
 TEST(ShellWindowsPropCard, ShowsEachKindsFace) {
   ShellWindowsWorld w;
   w.LoadCardTables();
@@ -398,7 +419,9 @@ TEST(ShellWindowsPropCard, ShowsEachKindsFace) {
       EXPECT_TRUE(card->ref_buffCaptionRich->InlineSprite(0)) << "the inline icon is found in its set";
     }
     if (c.face == Prop_Card::FACE_EFFECT) {
-      EXPECT_EQ(card->ref_effectCaptionRich->Text(), c.text);
+      // The caption's first line is the title, the rest the text.
+      EXPECT_EQ(card->ref_effectTitle->Text() + "\n" + card->ref_effectCaptionRich->Text(), c.text);
+      EXPECT_EQ(card->ref_effectTitle->Text(), "查漏补缺");
     }
   }
   // A card missing from its table is reported and leaves the face empty of text.

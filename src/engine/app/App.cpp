@@ -19,11 +19,14 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/DrawAhead.h"
+#include "engine/platform/AllocatorSetting.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -239,6 +242,11 @@ void App::SyncScreenSize() {
   const float before = sc.PixelsPerUnit();
   sc.SetScreenSize(w, h);
   m_scene->SetCanvasSize(sc.CanvasSize());
+  // Caches sized to the screen: pictures no view holds up to three screens
+  // of pixels, text lines up to two.
+  const size_t screenBytes = size_t(std::max(w, 1)) * size_t(std::max(h, 1)) * 4;
+  Assets::SetUnheldBudget(3 * screenBytes);
+  TextCache::SetByteBudget(2 * screenBytes);
   if (sc.PixelsPerUnit() != before) Assets::RasteriseAgain();
 }
 
@@ -288,6 +296,7 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::Step(float dt, bool draw) {
   if (!m_initialised) return;
+  const Log::Fold frameLines;  // a line repeated in the frame prints once, counted
   const uint64_t start = SDL_GetPerformanceCounter();
   Update(dt);
   if (draw) {
@@ -303,6 +312,7 @@ void App::Step(float dt, bool draw) {
 
 bool App::StepIfChanged(float dt) {
   if (!m_initialised) return false;
+  const Log::Fold frameLines;
   const uint64_t start = SDL_GetPerformanceCounter();
   Update(dt);
   m_renderer->BeginRecording();
@@ -377,6 +387,11 @@ void App::Update(float dt) {
   }
   m_scene->LateUpdate();
   Scene::FlushDestroyed();
+  // Views gone may leave pictures no one holds: keep those within budget.
+  if (View::StructureVersion() != m_trimmedAt) {
+    m_trimmedAt = View::StructureVersion();
+    Assets::TrimPictures();
+  }
   // Pictures drawn again after a resize take their place once ready.
   if (const size_t waiting = Assets::Rasterising())
     if (Assets::SwapRasterised(false) < waiting) m_redraw = true;
@@ -427,6 +442,13 @@ int App::Run() {
   return 0;
 }
 
+void App::ReleaseMemory() {
+  m_releasedAt = m_framesDrawn;
+  m_releasedTime = SDL_GetPerformanceCounter();
+  Assets::TrimPictures();
+  TrimAllocator();
+}
+
 // Between frames: at most 60 frames a second, and while nothing moves as
 // long as IdleTime allows, woken early by any event. A wait never passes
 // kLongestRest: a safety net for Update code that changes the picture
@@ -437,6 +459,13 @@ void App::Rest(RealClock& clock, uint64_t frameStart) {
   const double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / freq;
   double wait = std::max(IdleTime(), kFramePeriod - elapsed);
   wait = std::min(wait, kLongestRest);
+  // Memory freed by the frames before goes back to the system when the loop
+  // rests, or every 5 s on a screen that never rests (under a millisecond).
+  if (m_framesDrawn != m_releasedAt &&
+      (wait >= kConditionPoll || double(SDL_GetPerformanceCounter() - m_releasedTime) / freq >= 5.0)) {
+    ReleaseMemory();
+    wait -= double(SDL_GetPerformanceCounter() - frameStart) / freq - elapsed;
+  }
   if (wait <= 0.0005) return;
   const int ms = int(std::ceil(wait * 1000));
   const uint64_t before = SDL_GetPerformanceCounter();

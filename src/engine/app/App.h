@@ -144,6 +144,9 @@ class App {
     bool presented = false;
   };
   const FrameTiming& LastFrameTiming() const { return m_lastFrame; }
+  // Gives memory the frames freed back: pictures no view holds beyond their
+  // budget, then the allocator's free pages. Run calls it when it rests.
+  void ReleaseMemory();
 
   // Draws the current tree and saves it as a PNG (RGBA). False, logged, on failure.
   bool Screenshot(const std::string& path);
@@ -169,6 +172,9 @@ class App {
   uint64_t m_framesDrawn = 0;
   uint64_t m_steps = 0;
   FrameTiming m_lastFrame;
+  uint64_t m_trimmedAt = 0;   // the tree's structure version at the last picture trim
+  uint64_t m_releasedAt = ~uint64_t(0);  // frames drawn at the last ReleaseMemory
+  uint64_t m_releasedTime = 0;
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;
   SDL_Texture* m_headlessTarget = nullptr;  // a resized headless screen

@@ -30,8 +30,11 @@ struct Store {
   struct Picture {
     TexturePtr texture;
     float ppu = 1;
+    uint64_t asked = 0;  // when last asked for (Texture), for the trim's order
   };
   std::unordered_map<std::string, Picture> pictures;
+  uint64_t asks = 0;
+  size_t unheldBudget = 24u << 20;
   // Pictures drawn again at a new scale whose new pixels are being made.
   struct Swap {
     TexturePtr held, fresh;
@@ -256,7 +259,8 @@ TexturePtr Assets::Texture(std::string_view path) {
   std::string key(path);
   if (auto it = s.pictures.find(key); it != s.pictures.end()) {
     // A PNG has no better size; an SVG is redrawn for a new scale.
-    const auto& pic = it->second;
+    auto& pic = it->second;
+    pic.asked = ++s.asks;
     if (!pic.texture || pic.ppu == ppu || pic.ppu == 0) return pic.texture;
   }
   std::optional<fs::path> file = Resolve(path, {".svg", ".png"});
@@ -339,7 +343,7 @@ TexturePtr Assets::Texture(std::string_view path) {
   } else {
     failed();
   }
-  s.pictures[key] = {t, file->extension() == ".svg" ? cachePpu : 0.0f};
+  s.pictures[key] = {t, file->extension() == ".svg" ? cachePpu : 0.0f, ++s.asks};
   return t;
 }
 
@@ -384,6 +388,57 @@ void Assets::WantPixels(const TexturePtr& texture, float width, float height) {
 }
 
 size_t Assets::Rasterising() { return S().rasterising.size(); }
+
+void Assets::SetUnheldBudget(size_t bytes) {
+  S().unheldBudget = bytes;
+  TrimPictures();
+}
+size_t Assets::UnheldBudget() { return S().unheldBudget; }
+
+size_t Assets::TrimPictures() {
+  Store& s = S();
+  // Pictures only the store holds: no view, sprite or set draws them now.
+  struct Unheld {
+    uint64_t asked;
+    size_t bytes;
+    const std::string* key;
+  };
+  std::vector<Unheld> unheld;
+  size_t bytes = 0;
+  for (const auto& [key, pic] : s.pictures)
+    if (pic.texture && pic.texture.use_count() == 1) {
+      const size_t b = size_t(pic.texture->width) * size_t(pic.texture->height) * 4;
+      unheld.push_back({pic.asked, b, &key});
+      bytes += b;
+    }
+  if (bytes <= s.unheldBudget) return 0;
+  std::sort(unheld.begin(), unheld.end(), [](const Unheld& a, const Unheld& b) { return a.asked < b.asked; });
+  std::vector<std::string> drop;
+  for (const Unheld& u : unheld) {
+    if (bytes <= s.unheldBudget) break;
+    bytes -= u.bytes;
+    drop.push_back(*u.key);
+  }
+  for (const std::string& key : drop) s.pictures.erase(key);
+  return drop.size();
+}
+
+Assets::Census Assets::Cached() {
+  Census c;
+  for (const auto& [key, pic] : S().pictures) {
+    if (!pic.texture) continue;
+    ++c.pictures;
+    if (pic.texture.use_count() == 1) {
+      ++c.unheld;
+      c.unheldBytes += size_t(pic.texture->width) * size_t(pic.texture->height) * 4;
+    }
+    if (size_t b = pic.texture->RendererBytes()) {
+      ++c.onRenderer;
+      c.bytes += b;
+    }
+  }
+  return c;
+}
 
 size_t Assets::SwapRasterised(bool wait) {
   Store& s = S();

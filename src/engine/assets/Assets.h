@@ -86,6 +86,24 @@ class Assets {
   static size_t SwapRasterised(bool wait);
   // How many pictures are being drawn again.
   static size_t Rasterising();
+  // The pictures the store keeps, the bytes of those on the renderer, and
+  // those no view, sprite or set holds (kept for a quick return).
+  struct Census {
+    size_t pictures = 0;
+    size_t onRenderer = 0;
+    size_t bytes = 0;
+    size_t unheld = 0;
+    size_t unheldBytes = 0;  // their pixels, made or to be made
+  };
+  static Census Cached();
+  // Pictures no one holds stay cached within this many pixel bytes (the app
+  // sizes it to the window); beyond it TrimPictures drops the ones asked for
+  // longest ago. A dropped picture is read again when next asked for.
+  static void SetUnheldBudget(size_t bytes);
+  static size_t UnheldBudget();
+  // Returns how many pictures it dropped. The app calls it when views were
+  // destroyed.
+  static size_t TrimPictures();
   // Shorthand of GetSpriteSet, the contract's name.
   static engine::SpriteSet* SpriteSet(std::string_view path) { return GetSpriteSet(path); }
 

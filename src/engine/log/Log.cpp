@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 namespace engine::Log {
 namespace {
@@ -53,27 +55,66 @@ bool StderrIsTerminal() {
   return tty;
 }
 
-// The line printed last and how often it came again since.
+// The line printed last and how often it came again since; the lines held
+// by the folds open. One lock over all of it: workers log too.
 struct Repeat {
   LogLevel level = LogLevel::Info;
   std::string text;
   size_t again = 0;
 };
-Repeat& Last() {
-  static Repeat last;
-  return last;
-}
+struct Held {
+  LogLevel level;
+  std::string text;
+  size_t count;
+};
+struct State {
+  std::mutex lock;
+  Repeat last;
+  int folds = 0;
+  std::vector<Held> held;                           // in order of first writing
+  std::unordered_map<std::string, size_t> heldAt;  // level and text -> index in held
+};
+State g_state;  // before g_flushAtExit, so it outlives it
 
 void PrintRepeats() {
-  Repeat& last = Last();
+  Repeat& last = g_state.last;
   if (last.again == 0) return;
   std::fprintf(stderr, "%s: (the line above %zu more time%s)\n", Prefix(last.level), last.again,
                last.again == 1 ? "" : "s");
   last.again = 0;
 }
 
+// Prints a line that came count times, or counts it when it is the line
+// printed last.
+void Emit(LogLevel level, std::string_view text, size_t count) {
+  Repeat& last = g_state.last;
+  if (level == last.level && text == last.text && !text.empty()) {
+    last.again += count;
+    return;
+  }
+  PrintRepeats();
+  last.level = level;
+  last.text.assign(text);
+  const std::string shown = ForTerminal(text, StderrIsTerminal());
+  if (count > 1)
+    std::fprintf(stderr, "%s: %s (\u00d7%zu)\n", Prefix(level), shown.c_str(), count);
+  else
+    std::fprintf(stderr, "%s: %s\n", Prefix(level), shown.c_str());
+}
+
+void ReleaseHeld() {
+  std::vector<Held> held = std::move(g_state.held);
+  g_state.held.clear();
+  g_state.heldAt.clear();
+  for (const Held& h : held) Emit(h.level, h.text, h.count);
+}
+
 struct FlushAtExit {
-  ~FlushAtExit() { PrintRepeats(); }
+  ~FlushAtExit() {
+    std::lock_guard<std::mutex> guard(g_state.lock);
+    ReleaseHeld();
+    PrintRepeats();
+  }
 } g_flushAtExit;
 }  // namespace
 
@@ -115,33 +156,60 @@ std::string ForTerminal(std::string_view text, bool colours) {
   return out;
 }
 
-void Flush() { PrintRepeats(); }
+void Flush() {
+  std::lock_guard<std::mutex> guard(g_state.lock);
+  ReleaseHeld();
+  PrintRepeats();
+}
 
 void Write(LogLevel level, std::string_view text) {
+  std::lock_guard<std::mutex> guard(g_state.lock);
   for (Capture* c : Captures()) c->m_lines.push_back({level, std::string(text)});
   if (g_quiet) return;
-  Repeat& last = Last();
-  if (level == last.level && text == last.text && !text.empty()) {
-    ++last.again;
+  if (g_state.folds == 0) {
+    Emit(level, text, 1);
     return;
   }
-  PrintRepeats();
-  last.level = level;
-  last.text.assign(text);
-  const std::string shown = ForTerminal(text, StderrIsTerminal());
-  std::fprintf(stderr, "%s: %s\n", Prefix(level), shown.c_str());
+  if (level == LogLevel::Error) {
+    ReleaseHeld();
+    Emit(level, text, 1);
+    return;
+  }
+  std::string key(1, char('0' + int(level)));
+  key += text;
+  auto [at, added] = g_state.heldAt.try_emplace(std::move(key), g_state.held.size());
+  if (added)
+    g_state.held.push_back({level, std::string(text), 1});
+  else
+    ++g_state.held[at->second].count;
+}
+
+Fold::Fold() {
+  std::lock_guard<std::mutex> guard(g_state.lock);
+  ++g_state.folds;
+}
+
+Fold::~Fold() {
+  std::lock_guard<std::mutex> guard(g_state.lock);
+  if (--g_state.folds == 0) ReleaseHeld();
 }
 
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 void SetQuiet(bool quiet) {
-  Flush();
+  std::lock_guard<std::mutex> guard(g_state.lock);
+  ReleaseHeld();
+  PrintRepeats();
   g_quiet = quiet;
 }
 
-Capture::Capture() { Captures().push_back(this); }
+Capture::Capture() {
+  std::lock_guard<std::mutex> guard(g_state.lock);
+  Captures().push_back(this);
+}
 Capture::~Capture() {
+  std::lock_guard<std::mutex> guard(g_state.lock);
   auto& v = Captures();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

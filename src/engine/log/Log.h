@@ -38,6 +38,20 @@ std::string ForTerminal(std::string_view text, bool colours);
 // it shuts down; the program's exit flushes too).
 void Flush();
 
+// While a Fold lives (the app keeps one over each frame), information and
+// warning lines are held; when the outermost one ends, each distinct line is
+// printed once, where it first came, with " (×N)" when it came N times, so
+// a warning repeated in a frame is one line even with others between its
+// copies. An error is printed at once, after the lines held before it (what
+// follows an error may be a crash). Folds nest; Flush prints what is held.
+class Fold {
+ public:
+  Fold();
+  ~Fold();
+  Fold(const Fold&) = delete;
+  Fold& operator=(const Fold&) = delete;
+};
+
 // Records every line written while it is alive. Captures nest: each one
 // sees the lines written during its own lifetime.
 class Capture {

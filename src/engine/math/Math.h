@@ -141,6 +141,7 @@ struct Rect {
   constexpr Vec2 Size() const { return {width, height}; }
   constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  constexpr bool operator==(const Rect&) const = default;
 };
 
 }  // namespace engine

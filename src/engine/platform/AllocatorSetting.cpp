@@ -15,4 +15,10 @@ void ApplyAllocatorSetting() {
 #endif
 }
 
+void TrimAllocator() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace engine

@@ -10,4 +10,7 @@
 // sounds) still come from mmap and go back when freed.
 namespace engine {
 void ApplyAllocatorSetting();
+// Gives the allocator's free pages back to the system (every arena, the
+// middle of the heap too). Some milliseconds: call it between frames.
+void TrimAllocator();
 }  // namespace engine

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/render/FontNames.h"
@@ -150,24 +152,96 @@ std::optional<FontFace> ParseOverride(const std::string& value) {
 }
 }  // namespace
 
+// [SECTION] Face openings
+
+struct FaceHandles {
+  std::string path;
+  long index = 0;
+  bool synthBold = false;
+  bool checked = false;  // the family of the opened face was confirmed
+  struct Opening {
+    TTF_Font* ttf;
+    int px;
+    uint64_t used;
+  };
+  std::vector<Opening> openings;
+  uint64_t clock = 0;
+
+  ~FaceHandles() {
+    if (TTF_WasInit())
+      for (Opening& o : openings) TTF_CloseFont(o.ttf);
+  }
+  // An opening at px: one at that size already, a new one while there are
+  // fewer than the limit, else the least recently used set to px.
+  TTF_Font* At(int px);
+};
+
+namespace {
+size_t g_openingsPerFace = 2;
+std::map<std::tuple<std::string, long, bool>, std::unique_ptr<FaceHandles>>& Faces() {
+  static std::map<std::tuple<std::string, long, bool>, std::unique_ptr<FaceHandles>> faces;
+  return faces;
+}
+FaceHandles* HandlesFor(const FontFace& face, bool synthBold) {
+  auto& slot = Faces()[std::make_tuple(face.path, face.index, synthBold)];
+  if (!slot) {
+    slot = std::make_unique<FaceHandles>();
+    slot->path = face.path;
+    slot->index = face.index;
+    slot->synthBold = synthBold;
+  }
+  return slot.get();
+}
+}  // namespace
+
+TTF_Font* FaceHandles::At(int px) {
+  ++clock;
+  for (Opening& o : openings)
+    if (o.px == px) {
+      o.used = clock;
+      return o.ttf;
+    }
+  if (openings.size() < g_openingsPerFace) {
+    TTF_Font* f = OpenFace(path, px, index);
+    if (!f) return nullptr;
+    if (synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    openings.push_back({f, px, clock});
+    return f;
+  }
+  auto lru = std::min_element(openings.begin(), openings.end(),
+                              [](const Opening& a, const Opening& b) { return a.used < b.used; });
+  if (TTF_SetFontSize(lru->ttf, px) != 0) {
+    Log::Error(std::string("[Fonts] cannot set size ") + std::to_string(px) + ": " + TTF_GetError());
+    return nullptr;
+  }
+  lru->px = px;
+  lru->used = clock;
+  return lru->ttf;
+}
+
 // [SECTION] Font
 
-Font::Font(TTF_Font* ttf, int pixelSize, float pixelsPerUnit, bool bold)
-    : m_ttf(ttf), m_pixelSize(pixelSize), m_ppu(pixelsPerUnit), m_bold(bold) {}
-Font::~Font() {
-  if (m_ttf && TTF_WasInit()) TTF_CloseFont(m_ttf);
+Font::Font(FaceHandles* face, TTF_Font* opened, int pixelSize, float pixelsPerUnit, bool bold)
+    : m_face(face), m_pixelSize(pixelSize), m_ppu(pixelsPerUnit), m_bold(bold) {
+  if (opened) {
+    m_lineSkip = float(TTF_FontLineSkip(opened));
+    m_ascent = float(TTF_FontAscent(opened));
+    m_descent = float(-TTF_FontDescent(opened));
+  }
 }
+
+TTF_Font* Font::Ttf() const { return m_face ? m_face->At(m_pixelSize) : nullptr; }
 
 float Font::MeasureWidth(std::string_view utf8) const {
   if (utf8.empty()) return 0;
+  TTF_Font* ttf = Ttf();
+  if (!ttf) return 0;
   std::string s(utf8);
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(m_ttf, s.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(ttf, s.c_str(), &w, &h) != 0) return 0;
   return float(w) / m_ppu;
 }
-float Font::LineHeight() const { return float(TTF_FontLineSkip(m_ttf)) / m_ppu; }
-float Font::Ascent() const { return float(TTF_FontAscent(m_ttf)) / m_ppu; }
-float Font::Descent() const { return float(-TTF_FontDescent(m_ttf)) / m_ppu; }
 
 // [SECTION] Fonts
 
@@ -219,17 +293,23 @@ Font* Fonts::Get(float designPixelSize, bool bold) {
     face = Face(false);
     synthBold = face.has_value();
   }
-  TTF_Font* ttf = face ? OpenFace(face->path, px, face->index) : nullptr;
-  if (ttf && State().override.empty()) {
+  FaceHandles* handles = face ? HandlesFor(*face, synthBold) : nullptr;
+  TTF_Font* ttf = handles ? handles->At(px) : nullptr;
+  if (ttf && State().override.empty() && !handles->checked) {
     // The name tables pointed here; the loaded face has the last word.
     const char* family = TTF_FontFaceFamilyName(ttf);
     if (!family || std::string_view(family) != kFamily) {
-      TTF_CloseFont(ttf);
+      Faces().erase(std::make_tuple(face->path, face->index, synthBold));
       ttf = nullptr;
+      handles = nullptr;
       face = ScanFaces(face->path, bold && !synthBold);
       State().face[bold && !synthBold] = face;
-      if (face) ttf = OpenFace(face->path, px, face->index);
+      if (face) {
+        handles = HandlesFor(*face, synthBold);
+        ttf = handles->At(px);
+      }
     }
+    if (handles) handles->checked = true;
   }
   if (!ttf) {
     if (!State().reportedMissing) {
@@ -239,18 +319,32 @@ Font* Fonts::Get(float designPixelSize, bool bold) {
     }
     return nullptr;
   }
-  if (synthBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
-  TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
-  auto font = std::make_unique<Font>(ttf, px, ppu, bold);
+  auto font = std::make_unique<Font>(handles, ttf, px, ppu, bold);
   Font* raw = font.get();
   cache.emplace(key, std::move(font));
   return raw;
+}
+
+size_t Fonts::OpenFaces() {
+  size_t n = 0;
+  for (auto& [key, f] : Faces()) n += f->openings.size();
+  return n;
+}
+
+void Fonts::SetOpeningsPerFace(size_t n) {
+  g_openingsPerFace = std::max<size_t>(1, n);
+  for (auto& [key, f] : Faces())
+    while (f->openings.size() > g_openingsPerFace) {
+      if (TTF_WasInit()) TTF_CloseFont(f->openings.back().ttf);
+      f->openings.pop_back();
+    }
 }
 
 void Fonts::Clear() {
   // Cached lines are keyed by font: they go with the fonts.
   TextCache::Clear();
   Cache().clear();
+  Faces().clear();
 }
 
 }  // namespace engine

@@ -14,18 +14,23 @@ namespace {
 struct Entry {
   std::string key;
   TexturePtr texture;
+  size_t bytes = 0;
 };
 struct Lru {
   std::list<Entry> order;  // most recent first
   std::unordered_map<std::string, std::list<Entry>::iterator> index;
   size_t capacity = 512;
+  size_t bytes = 0;
+  size_t byteBudget = 16u << 20;
 };
 Lru& Cache() {
   static Lru lru;
   return lru;
 }
 void Trim(Lru& c) {
-  while (c.order.size() > c.capacity) {
+  // The newest line stays whatever its size: it is being drawn.
+  while (c.order.size() > c.capacity || (c.bytes > c.byteBudget && c.order.size() > 1)) {
+    c.bytes -= c.order.back().bytes;
     c.index.erase(c.order.back().key);
     c.order.pop_back();
   }
@@ -57,7 +62,9 @@ TexturePtr TextCache::Get(Font* font, std::string_view utf8) {
   if (!t) return nullptr;
   t->designWidth = float(t->width) / font->PixelsPerUnit();
   t->designHeight = float(t->height) / font->PixelsPerUnit();
-  c.order.push_front({std::move(key), t});
+  const size_t bytes = size_t(t->width) * size_t(t->height) * 4;
+  c.order.push_front({std::move(key), t, bytes});
+  c.bytes += bytes;
   c.index[c.order.front().key] = c.order.begin();
   Trim(c);
   return t;
@@ -69,9 +76,16 @@ void TextCache::SetCapacity(size_t lines) {
 }
 size_t TextCache::Capacity() { return Cache().capacity; }
 size_t TextCache::Size() { return Cache().order.size(); }
+size_t TextCache::Bytes() { return Cache().bytes; }
+void TextCache::SetByteBudget(size_t bytes) {
+  Cache().byteBudget = bytes;
+  Trim(Cache());
+}
+size_t TextCache::ByteBudget() { return Cache().byteBudget; }
 void TextCache::Clear() {
   Cache().index.clear();
   Cache().order.clear();
+  Cache().bytes = 0;
 }
 
 }  // namespace engine

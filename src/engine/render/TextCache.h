@@ -1,8 +1,9 @@
 #pragma once
 // TextCache: rendered lines of text as textures, white glyphs with alpha, to
 // be tinted through the vertex colour. Bounded: the least recently used
-// entries go first once the cache holds Capacity() lines (textures still
-// held by widgets stay alive with them).
+// entries go first once the cache holds Capacity() lines or its lines' pixels
+// pass ByteBudget() (the app sizes it to the window); textures still held by
+// widgets stay alive with them.
 #include <cstddef>
 #include <string_view>
 
@@ -18,6 +19,10 @@ class TextCache {
   static void SetCapacity(size_t lines);
   static size_t Capacity();
   static size_t Size();
+  // The pixel bytes of the cached lines (4 a pixel), and their bound.
+  static size_t Bytes();
+  static void SetByteBudget(size_t bytes);
+  static size_t ByteBudget();
   static void Clear();
 };
 

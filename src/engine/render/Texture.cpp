@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -116,11 +117,21 @@ void Work() {
   }
 }
 
+// Every live texture, for Live(). Textures are made and dropped on the main thread.
+std::unordered_set<const Texture*>& Registry() {
+  static auto* r = new std::unordered_set<const Texture*>();
+  return *r;
+}
+
 }  // namespace
+
+Texture::Texture() { Registry().insert(this); }
 
 Texture::Texture(SDL_Texture* t, int w, int h, std::string k)
     : width(w), height(h), key(std::move(k)), designWidth(float(w)), designHeight(float(h)),
-      generation(Renderer::Generation()), m_sdl(t) {}
+      generation(Renderer::Generation()), m_sdl(t) {
+  Registry().insert(this);
+}
 
 Texture::Texture(int w, int h, std::string k, Rasterise rasterise)
     : width(w), height(h), key(std::move(k)), designWidth(float(w)), designHeight(float(h)),
@@ -128,9 +139,11 @@ Texture::Texture(int w, int h, std::string k, Rasterise rasterise)
   m_deferred->rasterise = std::move(rasterise);
   m_deferred->key = key;
   Enqueue(m_deferred);
+  Registry().insert(this);
 }
 
 Texture::~Texture() {
+  Registry().erase(this);
   // A texture of a renderer already destroyed was freed with it.
   if (m_sdl && generation == Renderer::Generation() && Renderer::Main()) SDL_DestroyTexture(m_sdl);
 }
@@ -232,6 +245,32 @@ int Texture::UploadReady(double seconds) {
     if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
   }
   return n;
+}
+
+size_t Texture::RendererBytes() const {
+  const bool live = generation == Renderer::Generation() && Renderer::Main();
+  if (!live) return 0;
+  if (m_sdl) return size_t(width) * size_t(height) * 4;
+  if (m_deferred && m_deferred->uploaded && m_deferred->uploadedGeneration == generation) return size_t(width) * size_t(height) * 4;
+  return 0;
+}
+
+Texture::Census Texture::Live() {
+  Census c;
+  for (const Texture* t : Registry()) {
+    ++c.objects;
+    if (size_t bytes = t->RendererBytes()) {
+      ++c.onRenderer;
+      c.rendererBytes += bytes;
+    } else if (t->m_deferred) {
+      std::lock_guard lock(t->m_deferred->mutex);
+      if (SDL_Surface* s = t->m_deferred->pixels.surface) {
+        ++c.waiting;
+        c.waitingBytes += size_t(s->pitch) * size_t(s->h);
+      }
+    }
+  }
+  return c;
 }
 
 void Texture::StopBackgroundWork() {

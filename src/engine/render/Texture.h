@@ -47,7 +47,7 @@ struct Texture {
   // Never reused, unlike an address: a recorded frame names its textures by it.
   const uint64_t serial = NextSerial();
 
-  Texture() = default;
+  Texture();
   Texture(SDL_Texture* t, int w, int h, std::string k);
   // Deferred: w x h is the size the pixels will have.
   Texture(int w, int h, std::string k, Rasterise rasterise);
@@ -77,6 +77,19 @@ struct Texture {
   // so a screen built behind a cover is on the GPU before it is shown and
   // the frame that reveals it draws without uploading. Returns how many.
   static int UploadReady(double seconds);
+
+  // What the live textures hold (main thread): a diagnostic for memory
+  // figures and for tests that check nothing is left behind.
+  struct Census {
+    size_t objects = 0;       // Texture objects alive
+    size_t onRenderer = 0;    // with an SDL texture (or one uploaded ahead)
+    size_t rendererBytes = 0; // their pixels, 4 bytes each
+    size_t waiting = 0;       // pixels made by a worker, not uploaded yet
+    size_t waitingBytes = 0;
+  };
+  static Census Live();
+  // The pixel bytes this texture holds on the renderer (0 while deferred).
+  size_t RendererBytes() const;
 
   struct Deferred;  // the pixels being made, shared with the workers
 

@@ -2,6 +2,7 @@
 // Object: the base of views and components. It carries the liveness record
 // that weak handles read, so a Handle<T> reads as null once its object is
 // destroyed, whoever destroyed it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -17,6 +18,8 @@ class Object {
 
   // Unique for the process, never reused.
   uint64_t InstanceId() const { return m_id; }
+  // Objects (views and components) alive now: memory checks count them.
+  static size_t LiveCount();
 
   struct Life {
     Object* object;

@@ -20,8 +20,12 @@ Harness::~Harness() {
 }
 
 bool Harness::Boot(AppConfig config) {
-  if (m_app) return Fail("[Harness.Boot] already booted");
   config.headless = true;
+  return BootWindowed(config);
+}
+
+bool Harness::BootWindowed(AppConfig config) {
+  if (m_app) return Fail("[Harness.Boot] already booted");
   config.manualClock = true;
   Tweens::Clear();
   Deferred::Clear();

@@ -51,6 +51,9 @@ class Harness {
   // Starts the App headless on the manual clock (config's other fields are
   // kept: design size, match). False when the App cannot start.
   bool Boot(AppConfig config = {});
+  // The same in a window of the config's size when a display is there (the
+  // memory benchmark measures what a window costs); headless without one.
+  bool BootWindowed(AppConfig config);
   bool Booted() const { return m_app != nullptr; }
   App& GetApp() { return *m_app; }
   Scene& GetScene() { return m_app->GetScene(); }

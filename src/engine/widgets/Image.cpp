@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/View.h"
 
@@ -158,10 +160,57 @@ void Image::PopulateMesh(const Rect& rect, Color c, std::vector<Vertex>& v, std:
   }
 }
 
+void Image::SetMeshEffect(IMeshEffect* effect) {
+  m_effect = effect;
+  m_meshDirty = true;
+}
+
+void Image::SetMaterial(MaterialPtr material) {
+  m_material = std::move(material);
+  m_meshDirty = true;
+}
+
+const Mesh& Image::BuildMesh(const Rect& rect) {
+  MeshKey key{rect,           color,      sprite.get(), type,       preserveAspect, fillClockwise,
+              {border.left, border.bottom, border.right, border.top}, fillMethod, fillOrigin,   fillAmount};
+  if (!m_meshDirty && key == m_meshKey) return m_mesh;
+  m_meshDirty = false;
+  m_meshKey = key;
+  ++m_meshBuilds;
+  m_mesh.Clear();
+  m_vertices.clear();
+  m_indices.clear();
+  PopulateMesh(rect, color, m_vertices, m_indices);
+  for (const auto& v : m_vertices) m_mesh.AddVertex(Vec3(v.position), v.uv, Color32::From(v.color));
+  m_mesh.triangles = m_indices;
+  if (m_effect) {
+    m_effect->ModifyMesh(*this, rect, m_mesh);
+    if (!m_mesh.Valid()) {
+      std::string line = "[Image.BuildMesh] the mesh effect's mesh does not hold together (";
+      line += std::to_string(m_mesh.vertices.size());
+      line += " vertices, ";
+      line += std::to_string(m_mesh.triangles.size());
+      line += " indices); drawn as nothing";
+      Log::Error(line);
+      m_mesh.Clear();
+    }
+  }
+  return m_mesh;
+}
+
 void Image::Draw(DrawContext& ctx) {
   // The context applies the inherited opacity; it only tells us to skip.
   const Color tint = color;
   if (tint.a * ctx.alpha <= 0) return;
+  if (m_effect || m_material) {
+    const Mesh& mesh = BuildMesh(ctx.localRect);
+    const Texture* texture = sprite ? sprite->texture.get() : nullptr;
+    if (m_material)
+      m_material->Draw(ctx, texture, mesh);
+    else
+      Material::DrawPlain(ctx, texture, mesh);
+    return;
+  }
   m_vertices.clear();
   m_indices.clear();
   PopulateMesh(ctx.localRect, tint, m_vertices, m_indices);

@@ -102,10 +102,60 @@ void Label::DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset
   DrawRun(ctx, std::string_view(m_display).substr(line.begin, line.end - line.begin), line.topLeft + offset, tint);
 }
 
+void Label::SetTextEffect(ITextEffect* effect) {
+  m_textEffect = effect;
+  m_textMeshDirty = true;
+}
+
+const std::shared_ptr<Texture>& Label::QuadTexture(size_t quad) const {
+  static const std::shared_ptr<Texture> none;
+  return quad < m_quadTextures.size() ? m_quadTextures[quad] : none;
+}
+
+const Mesh& Label::BuildTextMesh() {
+  const auto& lines = Lines();  // brings m_layoutKey up to date
+  if (!m_textMeshDirty && m_textMeshLayout == m_layoutKey && m_textMeshColor == color) return m_textMesh;
+  m_textMeshDirty = false;
+  m_textMeshLayout = m_layoutKey;
+  m_textMeshColor = color;
+  ++m_textMeshBuilds;
+  m_glyphs.clear();
+  for (const auto& l : lines) CollectGlyphs(l, color, m_glyphs);
+  m_textMesh.Clear();
+  m_quadTextures.clear();
+  for (const auto& g : m_glyphs) {
+    const int base = m_textMesh.VertexCount();
+    const Color32 c = Color32::From(g.color);
+    const Vec2 uv[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+    for (int k = 0; k < 4; ++k) m_textMesh.AddVertex(g.corners[k], uv[k], c);
+    m_textMesh.AddTriangle(base, base + 1, base + 2);
+    m_textMesh.AddTriangle(base, base + 2, base + 3);
+    m_quadTextures.push_back(g.texture);
+  }
+  if (m_textEffect) m_textEffect->ModifyMesh(*this, m_textMesh);
+  return m_textMesh;
+}
+
 void Label::Draw(DrawContext& ctx) {
   // The context applies the inherited opacity; it only tells us to skip.
   const Color tint = color;
   if (tint.a * ctx.alpha <= 0 || m_display.empty()) return;
+  if (m_textEffect && !glyphModifier) {
+    const Mesh& mesh = BuildTextMesh();
+    // Quad by quad: each glyph has its own texture. An effect may have
+    // moved vertices but not dropped any; a short last group is skipped.
+    Vertex quad[4];
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    for (size_t q = 0; q * 4 + 3 < mesh.vertices.size() && q < m_quadTextures.size(); ++q) {
+      if (!m_quadTextures[q]) continue;
+      for (size_t k = 0; k < 4; ++k) {
+        const size_t i = q * 4 + k;
+        quad[k] = {ctx.world.TransformPoint(mesh.vertices[i]).XY(), mesh.colors[i].ToColor(), mesh.uvs[i]};
+      }
+      ctx.DrawMesh(m_quadTextures[q].get(), quad, 4, kQuadIndices, 6);
+    }
+    return;
+  }
   const auto& lines = Lines();
   if (glyphModifier) {
     m_glyphs.clear();

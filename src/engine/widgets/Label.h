@@ -13,6 +13,11 @@
 // - glyphModifier (for text effects such as bending a line along a circle):
 //   when set, the text is drawn one quad per character, and the modifier may
 //   move the quads' corners (local space) before they are drawn.
+// - A text effect (ITextEffect, e.g. bending the line along a circle) gets
+//   the glyph quads as a mesh: four vertices per quad (bottom-left,
+//   top-left, top-right, bottom-right), in text order, inline sprites
+//   included. The mesh is kept and the effect applied again only when it is
+//   rebuilt: the text, layout or colour changed, or SetMeshDirty.
 // Layout is cached and redone when the text, font, size or rectangle change.
 #include <functional>
 #include <memory>
@@ -21,11 +26,20 @@
 #include <vector>
 
 #include "engine/render/Graphic.h"
+#include "engine/render/Mesh.h"
 #include "engine/widgets/TextLayout.h"
 
 namespace engine {
 
 class Font;
+class Label;
+
+// Moves a label's glyph quads (local space) when its text mesh is rebuilt.
+class ITextEffect {
+ public:
+  virtual ~ITextEffect() = default;
+  virtual void ModifyMesh(const Label& label, Mesh& mesh) = 0;
+};
 
 class Label : public Graphic {
  public:
@@ -42,6 +56,7 @@ class Label : public Graphic {
     Vec3 corners[4];
     std::shared_ptr<Texture> texture;
     Color color;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the texture's region (a sprite's in its atlas)
   };
   using GlyphModifier = std::function<void(std::vector<GlyphQuad>&)>;
 
@@ -80,6 +95,17 @@ class Label : public Graphic {
   // Opens the label's font (its text may come later).
   void Prepare() override { GetFont(); }
 
+  // The text effect (not owned; the effect takes itself off before it goes).
+  void SetTextEffect(ITextEffect* effect);
+  ITextEffect* TextEffect() const { return m_textEffect; }
+  // The text mesh is built again before it is next drawn or asked for.
+  void SetMeshDirty() { m_textMeshDirty = true; }
+  // The glyph quads as a mesh with the text effect applied (quad k is
+  // vertices 4k..4k+3, drawn with QuadTexture(k)); kept until a rebuild.
+  const Mesh& BuildTextMesh();
+  const std::shared_ptr<Texture>& QuadTexture(size_t quad) const;
+  int TextMeshBuilds() const { return m_textMeshBuilds; }
+
  protected:
   // Width of a piece of the displayed text (a sub-view of m_display).
   virtual float Measure(std::string_view piece) const;
@@ -87,9 +113,13 @@ class Label : public Graphic {
   // shadow under the text, drawn all in tint.
   virtual void DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset, bool effectPass);
   void DrawRun(DrawContext& ctx, std::string_view text, Vec2 topLeft, Color tint);
-  // Appends one quad per visible character of the line (plain labels).
-  void CollectGlyphs(const Line& line, Color tint, std::vector<GlyphQuad>& out);
-  void Invalidate() { m_layoutKey = {}; }
+  // Appends one quad per visible character of the line (a rich label adds
+  // its inline sprites and colours its runs).
+  virtual void CollectGlyphs(const Line& line, Color tint, std::vector<GlyphQuad>& out);
+  void Invalidate() {
+    m_layoutKey = {};
+    m_textMeshDirty = true;
+  }
 
   std::string m_text;
   std::string m_display;
@@ -105,6 +135,13 @@ class Label : public Graphic {
   LayoutKey m_layoutKey;
   std::vector<Line> m_lines;
   std::vector<GlyphQuad> m_glyphs;
+  ITextEffect* m_textEffect = nullptr;
+  Mesh m_textMesh;
+  std::vector<std::shared_ptr<Texture>> m_quadTextures;
+  bool m_textMeshDirty = true;
+  int m_textMeshBuilds = 0;
+  LayoutKey m_textMeshLayout;
+  Color m_textMeshColor;
 };
 
 }  // namespace engine

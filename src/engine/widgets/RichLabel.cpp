@@ -2,6 +2,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/TextCache.h"
 
 namespace engine {
 
@@ -86,6 +88,42 @@ void RichLabel::DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 of
     pen.x += size.x;
   }
   flush(line.end);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void RichLabel::CollectGlyphs(const Line& line, Color tint, std::vector<GlyphQuad>& out) {
+  Font* font = GetFont();
+  if (!font) return;
+  const float ppu = font->PixelsPerUnit() > 0 ? font->PixelsPerUnit() : 1;
+  const std::string_view text(m_display);
+  for (size_t i = line.begin; i < line.end;) {
+    size_t at = i;
+    char32_t cp = DecodeUtf8(text, i);
+    if (cp == ' ') continue;
+    const float x = line.topLeft.x + Measure(text.substr(line.begin, at - line.begin));
+    if (cp == kObjectChar) {
+      const RichSprite* s = m_rich.SpriteAt(at);
+      if (!s) continue;
+      const size_t index = static_cast<size_t>(s - m_rich.sprites.data());
+      SpritePtr sp = InlineSprite(index);
+      if (!sp) continue;
+      const Vec2 size = InlineSpriteSize(index);
+      const float top = line.topLeft.y - (LineHeight() - size.y) / 2;
+      out.push_back({{{x, top - size.y, 0}, {x, top, 0}, {x + size.x, top, 0}, {x + size.x, top - size.y, 0}},
+                     sp->texture, {1, 1, 1, tint.a}, sp->u0, sp->v0, sp->u1, sp->v1});
+      continue;
+    }
+    TexturePtr tex = TextCache::Get(font, text.substr(at, i - at));
+    if (!tex) continue;
+    Color c = tint;
+    if (auto rc = m_rich.ColorAt(at)) c = {rc->r, rc->g, rc->b, rc->a * tint.a};
+    const float w = static_cast<float>(tex->width) / ppu, h = static_cast<float>(tex->height) / ppu;
+    const float top = line.topLeft.y - (LineHeight() - h) / 2;
+    out.push_back({{{x, top - h, 0}, {x, top, 0}, {x + w, top, 0}, {x + w, top - h, 0}}, tex, c});
+  }
 }
 
 }  // namespace engine

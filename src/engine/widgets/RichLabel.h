@@ -35,6 +35,8 @@ class RichLabel : public Label {
  protected:
   float Measure(std::string_view piece) const override;
   void DrawLine(DrawContext& ctx, const Line& line, Color tint, Vec2 offset, bool effectPass) override;
+  // Characters in their runs' colours, inline sprites as quads of their own.
+  void CollectGlyphs(const Line& line, Color tint, std::vector<GlyphQuad>& out) override;
 
  private:
   RichText m_rich;

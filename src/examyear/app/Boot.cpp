@@ -47,6 +47,7 @@
 #include "examyear/shell/Window_Sample.h"
 #include "examyear/shell/Window_Setting.h"
 #include "examyear/tutorial/Mission_Tutorial.h"
+#include "examyear/ui/HotAirMaterial.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ namespace {
 // screen, window, overlay or bar is one line here.
 using RegisterFn = void (*)();
 constexpr RegisterFn kParts[] = {
+    // ui: the draw effects layouts name ("UIHotAir")
+    &HotAirMaterial::Register,
     // shell: the layer hierarchy, the standard windows, overlays and bars
     &Project::RegisterLayout,
     &Window_Inform::RegisterLayout,

@@ -16,6 +16,9 @@
 //   order.
 // - LoadAudio(folder, name): the clip "Audios/<folder>/<name>";
 //   LoadAudio(name) the clip "Audios/<name>"; none when missing.
+// - LoadMaterial(path): a new material of that name from the engine's
+//   registry of draw effects; none (nullptr, a warning) when nobody
+//   registered it.
 // - Create(path, parent): a new instance of the layout at `path` as the last
 //   child of parent; its view (whose rectangle the caller lays out), or
 //   nullptr when the layout is missing (an error of the content, logged).
@@ -48,6 +51,7 @@
 
 namespace engine {
 class AudioClip;
+class Material;
 class View;
 struct Sprite;
 }  // namespace engine
@@ -67,6 +71,9 @@ class ResourceManager {
   // [SECTION] Audio
   static std::shared_ptr<engine::AudioClip> LoadAudio(std::string_view folder, std::string_view name);
   static std::shared_ptr<engine::AudioClip> LoadAudio(std::string_view name);
+
+  // [SECTION] Materials
+  static std::shared_ptr<engine::Material> LoadMaterial(std::string_view path);
 
   // [SECTION] Layouts
   static engine::View* Create(std::string_view path, engine::View* parent);

@@ -7,6 +7,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/log/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/View.h"
 #include "examyear/data/ResourceManager.h"
@@ -62,4 +64,15 @@ std::shared_ptr<engine::AudioClip> ResourceManager::LoadAudio(std::string_view n
 
 engine::View* ResourceManager::Create(std::string_view path, engine::View* parent) {
   return engine::Assets::Instantiate(path, parent);
+}
+
+std::shared_ptr<engine::Material> ResourceManager::LoadMaterial(std::string_view path) {
+  auto material = engine::Materials::Create(path);
+  if (!material) {
+    std::string line = "[ResourceManager.LoadMaterial] no material \"";
+    line += path;
+    line += "\"";
+    engine::Log::Warning(line);
+  }
+  return material;
 }

@@ -1,10 +1,10 @@
 #include "examyear/game/Mission_Game.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/widgets/Button.h"
 #include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/game/Controller_Game.h"
+#include "examyear/game/GameScreenTop.h"
 #include "examyear/modes/Panel_Mode.h"
 #include "examyear/modes/Panel_Res.h"
 #include "examyear/modes/Panel_Score.h"
@@ -72,33 +72,19 @@ void Mission_Game::RegisterLayout() {
     auto* con = root->AddComponent<Controller_Game>();
     screen->m_controller = con;
 
-    View* bg = ShellKit::Stretch(root.get(), "Background");
-    ShellKit::AddImage(bg, "Textures/Backgrounds/game");
-
-    View* header = ShellKit::Place(root.get(), "Header", {0.5f, 1}, {1080, 250});
-    ShellKit::AddSliced(header, "Textures/UI/header_bar", 0, 10, 0, 24);
-    con->ref_panelScore = Panel_Score::Create(root.get(), {0.5f, 1}, {0, -112});
-    ShellKit::KitButton piles = ShellKit::AddButton(root.get(), "ButtonPiles", ShellKit::ButtonStyle::Secondary,
-                                                    {0, 1}, {190, 110}, {28, -66}, "加分卡");
-    piles.button->onClick.Add(ShellKit::Call(con, &Controller_Game::OnOpenWindow_Piles));
-    ShellKit::KitButton setting = ShellKit::AddIconButton(root.get(), "ButtonSetting", "Textures/UI/icon_settings",
-                                                          {1, 1}, {96, 96}, {-28, -74});
-    setting.button->onClick.Add(ShellKit::Call(con, &Controller_Game::OnOpenWindow_Setting));
-
-    Panel_Timeline* timeline = Panel_Timeline::Create(root.get(), {0.5f, 1}, {1040, 120}, {0, -266});
-    timeline->ref_controller = con;
-    con->ref_panelTimeline = timeline;
-    con->ref_panelRes = Panel_Res::Create(root.get(), {0.5f, 1}, 1040, {0, -400});
-
-    View* mode = ShellKit::Place(root.get(), "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
+    GameScreenTop top = GameScreenTop::Build(root.get(), con, ShellKit::Call(con, &Controller_Game::OnOpenWindow_Piles),
+                                             ShellKit::Call(con, &Controller_Game::OnOpenWindow_Setting));
+    con->ref_panelScore = top.score;
+    con->ref_panelTimeline = top.timeline;
+    con->ref_panelRes = top.res;
 
     con->ref_panelTask = Panel_Task::Create(root.get(), {0.5f, 0}, {1000, 200}, {0, 60});
 
     View* award = ShellKit::Stretch(root.get(), "AwardParent");
     con->ref_awardParent = award;
 
-    Prop_AwardsParent* awards = BuildAwards(award, con, piles.view);
-    con->ref_panelMode = Panel_Mode::Build(mode, con, awards);
+    Prop_AwardsParent* awards = BuildAwards(award, con, top.piles.view);
+    con->ref_panelMode = Panel_Mode::Build(top.modeArea, con, awards);
     return root;
   });
 }

@@ -125,9 +125,19 @@ Prop_Card* Prop_Card::Create(View* parent, std::string name) {
   AddPicture(buff, "Textures/Cards/card_buff");
   card->ref_buffCaptionRich = AddCaption(PlaceInCard(buff, "Caption", 30, 90, 240, 292));
 
+  // An effect's title heads the ruled panel, bold and green over a rule;
+  // its text is centred in the rest.
   View* effect = StretchChild(faces, "Effect");
   AddPicture(effect, "Textures/Cards/card_effect");
-  card->ref_effectCaptionRich = AddCaption(PlaceInCard(effect, "Caption", 30, 90, 240, 292));
+  RichLabel* title = AddCaption(PlaceInCard(effect, "Title", 30, 88, 240, 58));
+  title->fontSize = Prop_Card::TITLE_SIZE;
+  title->bold = true;
+  title->color = Palette::EffectTitle;
+  card->ref_effectTitle = title;
+  Image* rule = PlaceInCard(effect, "Rule", 60, 147, 180, 3)->AddComponent<Image>();
+  rule->color = Palette::Mint;
+  rule->raycastTarget = false;
+  card->ref_effectCaptionRich = AddCaption(PlaceInCard(effect, "Caption", 30, 152, 240, 232));
 
   // The id is a development aid: filled, but not shown.
   View* testId = PlaceInCard(body, "TestId", 20, 386, 260, 26);
@@ -218,19 +228,29 @@ void Prop_Card::SetCard(const CardModel& card) {
     case Enum_CardType::EffectCard: {
       ShowFace(FACE_EFFECT);
       const Data_Effect* effect = GameData::GetData<Data_Effect>().Dict.find(ID);
-      if (!effect) {
+      EffectText shown;
+      if (!effect)
         engine::Log::Error("[Prop_Card.SetCard] no effect " + ID + ".");
-        if (RichLabel* l = ref_effectCaptionRich.Get()) l->SetText("");
-        break;
+      else
+        shown = SplitEffectCaption(GameMethod::CardTextFormat(effect->caption, effect->res_a, effect->res_b,
+                                                              effect->res_c, effect->value_x, effect->value_y,
+                                                              effect->value_z));
+      if (RichLabel* l = ref_effectTitle.Get()) {
+        l->SetText(shown.title);
+        l->GetView()->SetActive(!shown.title.empty());
       }
-      if (RichLabel* l = ref_effectCaptionRich.Get())
-        l->SetText(GameMethod::CardTextFormat(effect->caption, effect->res_a, effect->res_b, effect->res_c,
-                                              effect->value_x, effect->value_y, effect->value_z));
+      if (RichLabel* l = ref_effectCaptionRich.Get()) l->SetText(shown.text);
       break;
     }
     default:
       break;
   }
+}
+
+Prop_Card::EffectText Prop_Card::SplitEffectCaption(const std::string& caption) {
+  const size_t brk = caption.find('\n');
+  if (brk == std::string::npos || brk == 0 || brk + 1 == caption.size()) return {"", caption};
+  return {caption.substr(0, brk), caption.substr(brk + 1)};
 }
 
 // [SECTION] Animations
@@ -244,11 +264,15 @@ void Prop_Card::SetReveal(bool state, bool clockwise) {
   if (!body) return;
   if (m_turn) m_turn->Kill(false);
   const Vec3 target = RevealAngles(state, clockwise);
-  // A card that turns snaps; a table turning at once snaps once.
+  // A card that turns snaps; a table turning at once snaps once. The card
+  // that snapped is kept as well: a frame number alone matches a frame of an
+  // earlier clock (the clock starts again with each app, as in tests).
   static uint64_t s_snapFrame = ~uint64_t(0);
+  static engine::Handle<Prop_Card> s_snapper;
   const bool turns = std::fabs(Wrap360(body->Rect().localEulerAngles.y) - Wrap360(target.y)) > 1.0f;
-  if (turns && s_snapFrame != engine::Time::FrameCount()) {
+  if (turns && !(s_snapFrame == engine::Time::FrameCount() && s_snapper.Get())) {
     s_snapFrame = engine::Time::FrameCount();
+    s_snapper = this;
     UIAudioManager::PlaySound("FlipCard");
   }
   m_turn = Tweens::Rotate(body, target, REVEAL_TIME, engine::RotateMode::Fast);

@@ -15,8 +15,9 @@
 //
 // - SetCard shows a card by kind: the resource's subject picture and name,
 //   the buff's rule text or the effect's caption, formatted with inline
-//   resource icons (GameMethod::CardTextFormat). A record missing from its
-//   table is logged and leaves the face without text or picture.
+//   resource icons (GameMethod::CardTextFormat); an effect's first line is
+//   its title, set apart above a rule. A record missing from its table is
+//   logged and leaves the face without text or picture.
 // - IsBack follows the body's rotation (CardSimulator below, re-evaluated
 //   once per frame): a flip changes it half-way through the turn.
 // - OnClick forwards to the owning mode (IModeCards) while it is active.
@@ -69,8 +70,10 @@ class CardSimulator : public engine::Component {
 class Prop_Card : public engine::Component {
  public:
   static constexpr engine::Vec2 CARD_SIZE{300, 420};
-  // Type sizes in card units: a buff's or effect's text and a subject's name.
+  // Type sizes in card units: a buff's or effect's text, an effect's title
+  // (bold, in its own colour, over a rule) and a subject's name.
   static constexpr float CAPTION_SIZE = 40;
+  static constexpr float TITLE_SIZE = 40;
   static constexpr float NAME_SIZE = 40;
   // Set for slots that overlap others (ModeLayout::StackColumns): while the
   // slot is empty it catches no touch.
@@ -89,6 +92,9 @@ class Prop_Card : public engine::Component {
   engine::Handle<engine::Image> ref_picture;
   engine::Handle<engine::Label> ref_resName;
   engine::Handle<engine::RichLabel> ref_buffCaptionRich;
+  // An effect's caption is its title (the first line) and its text (the
+  // rest): ref_effectTitle shows the title, ref_effectCaptionRich the text.
+  engine::Handle<engine::RichLabel> ref_effectTitle;
   engine::Handle<engine::RichLabel> ref_effectCaptionRich;
   engine::Handle<CardSimulator> m_simulator;
 
@@ -104,6 +110,14 @@ class Prop_Card : public engine::Component {
   int CurrentFace() const;
 
   void SetCard(const CardModel& card);
+  // An effect's formatted caption split into its title (the text before the
+  // first line break) and its text (the rest); a caption of one line has no
+  // title and is all text.
+  struct EffectText {
+    std::string title;
+    std::string text;
+  };
+  static EffectText SplitEffectCaption(const std::string& caption);
 
   // Turns the body to face up (state) or down, over 0.2 s the shortest way;
   // face down is 180 degrees about y when clockwise, -180 otherwise.

@@ -5,7 +5,8 @@
 // Refresh). Reached from the title while the save has no finished tutorial.
 //
 // Layout "Prefabs/Missions/Mission_Tutorial" (1080 x 1920, y up), as the
-// game screen without the task panel:
+// game screen without the task panel; the top half is the game screen's own
+// builder (GameScreenTop):
 //   Background       the desk and notebook
 //   Header           score blackboard (Panel_Score), piles (ButtonPiles)
 //                    left, settings (ButtonSetting) right

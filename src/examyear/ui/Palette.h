@@ -28,6 +28,8 @@ inline constexpr engine::Color NotebookLine = engine::Color::FromRGB(0xA9C7E8);
 // header's cream (above 4.5:1).
 inline constexpr engine::Color Gain = engine::Color::FromRGB(0x1E7548);
 inline constexpr engine::Color Loss = engine::Color::FromRGB(0xB8322A);
+// An effect card's title: green as the card's frame, 5.5:1 on its panel.
+inline constexpr engine::Color EffectTitle = engine::Color::FromRGB(0x1A6E50);
 inline constexpr engine::Color White = engine::Color::White();
 
 // A palette colour at another opacity (the loading cover is Ink at 35 %).

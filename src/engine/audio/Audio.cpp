@@ -216,6 +216,7 @@ void WorkerMain(void* openerPtr, bool openDevice) {
       std::lock_guard lock(o.mutex);
       if (o.toDecode.empty()) {
         o.idle = true;
+        o.changed.notify_all();  // a take-over may be waiting for it
         return;
       }
       file = o.toDecode.front();

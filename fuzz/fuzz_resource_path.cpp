@@ -1,12 +1,11 @@
 // Resource-name resolution never leaves the resource roots: whatever the
 // name, a file found lies under one of them.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "FuzzTargets.h"
 #include "examyear/data/ResourcePaths.h"
 
 namespace fs = std::filesystem;
@@ -21,14 +20,14 @@ bool Under(const fs::path& file, const fs::path& root) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 4096) return 0;
+void FuzzResourcePath(const uint8_t* data, size_t size) {
+  if (size > 4096) return;
   std::string name(reinterpret_cast<const char*>(data), size);
-  if (name.find('\0') != std::string::npos) return 0;
+  if (name.find('\0') != std::string::npos) return;
   for (std::string_view ext : {".json", ".svg", ""}) {
     fs::path found = ResourcePaths::Resolve(name, ext);
     if (found.empty()) continue;
-    if (!Under(found, ResourcePaths::AuthoredRoot()) && !Under(found, ResourcePaths::GeneratedRoot())) std::abort();
+    if (!Under(found, ResourcePaths::AuthoredRoot()) && !Under(found, ResourcePaths::GeneratedRoot()))
+      throw FuzzFailure("resolved outside the resource roots: " + found.string());
   }
-  return 0;
 }

@@ -8,7 +8,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       libimgui-dev  # the debug console (Dear ImGui 1.86 and its SDL backend)
       libcpp-httplib-dev  # tests only: a loopback web server
-      clang  # the libFuzzer targets (fuzz preset)
+      clang libclang-rt-dev  # the libFuzzer targets (fuzz preset): compiler and its fuzzer/sanitizer runtimes
       fonts-noto-cjk xdg-utils
       xvfb xauth)  # xvfb: look at the windowed program without a display
 missing=()

@@ -2,6 +2,7 @@
 // placement in a rectangle, tag parsing with malformed tags kept as text.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,40 @@ TEST(WidgetsRichText, NestedColoursHexAndDefaultSet) {
   ASSERT_EQ(t.sprites.size(), 1u);
   EXPECT_EQ(t.sprites[0].set, "");
   EXPECT_EQ(t.sprites[0].name, "x");
+}
+
+TEST(WidgetsRichText, ColourFormsAndChannels) {
+  // Every channel read from its own place, hex of either case, quoted or not;
+  // a colour tag with any further attribute is no colour tag.
+  struct Case {
+    const char* markup;
+    std::optional<Color> color;  // of "x"; none: the tag stays text
+  } cases[] = {
+      {"<color=#1A2B3C>x", Color{0x1A / 255.f, 0x2B / 255.f, 0x3C / 255.f, 1}},
+      {"<color=#1a2b3c>x", Color{0x1A / 255.f, 0x2B / 255.f, 0x3C / 255.f, 1}},
+      {"<color=#aBcDeF7f>x", Color{0xAB / 255.f, 0xCD / 255.f, 0xEF / 255.f, 0x7F / 255.f}},
+      {"<color=\"#ff8000\">x", Color::FromRGB(0xFF8000)},
+      {"<color=RED>x", Color::FromRGB(0xFF0000)},
+      {"<color=#ff8000 alpha=1>x", std::nullopt},
+      {"<color=red size=2>x", std::nullopt},
+      {"<color=#ff80>x", std::nullopt},
+      {"<color=#ff8000ff00>x", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    RichText t = ParseRichText(c.markup);
+    if (!c.color) {
+      EXPECT_EQ(t.plain, c.markup);
+      EXPECT_EQ(t.ColorAt(0), std::nullopt) << c.markup;
+      continue;
+    }
+    ASSERT_EQ(t.plain, "x") << c.markup;
+    std::optional<Color> got = t.ColorAt(0);
+    ASSERT_TRUE(got) << c.markup;
+    EXPECT_NEAR(got->r, c.color->r, 1e-6) << c.markup;
+    EXPECT_NEAR(got->g, c.color->g, 1e-6) << c.markup;
+    EXPECT_NEAR(got->b, c.color->b, 1e-6) << c.markup;
+    EXPECT_NEAR(got->a, c.color->a, 1e-6) << c.markup;
+  }
 }
 
 TEST(WidgetsRichText, MalformedTagsStayAsText) {

@@ -1,15 +1,22 @@
 // The resource facade: pictures, clips and layouts by their resource paths.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/View.h"
 #include "engine/testing/Harness.h"
+#include "examyear/data/DataRecords.h"
+#include "examyear/data/Datafile.h"
 #include "examyear/data/ResourceManager.h"
+#include "examyear/data/ResourcePaths.h"
 
 namespace fs = std::filesystem;
 
@@ -55,4 +62,33 @@ TEST(DataResources, CreateAppendsANewInstanceEachTime) {
   engine::Log::Capture log;
   EXPECT_EQ(ResourceManager::Create("Prefabs/Test/Missing", parent), nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Prefabs/Test/Missing"));
+}
+
+TEST(DataResources, ATableInBothRootsIsReadFromTheAuthoredOne) {
+  // The authored root is looked in first, the generated one only for what
+  // it lacks (ResourcePaths.h); the table loader and Resolve agree.
+  const std::string name = "data_bothroots_" + std::to_string(::getpid());
+  const fs::path authored = fs::temp_directory_path() / ("examyear_authored_" + std::to_string(::getpid()));
+  const fs::path inAuthored = authored / "GameData" / (name + ".json");
+  const fs::path inGenerated = fs::path(EXAMYEAR_GENERATED_DIR) / "GameData" / (name + ".json");
+  fs::create_directories(inAuthored.parent_path());
+  fs::create_directories(inGenerated.parent_path());
+  ASSERT_TRUE(engine::Platform::WriteFile(inAuthored.string(), R"({"Authored": {}})"));
+  ASSERT_TRUE(engine::Platform::WriteFile(inGenerated.string(), R"({"Generated": {}})"));
+  setenv("EXAMYEAR_RESOURCES", authored.c_str(), 1);
+
+  Datafile<Data_Res> table(name);
+  table.Load();
+  EXPECT_TRUE(table.Dict.find("Authored"));
+  EXPECT_FALSE(table.Dict.find("Generated"));
+  EXPECT_EQ(ResourcePaths::Resolve("GameData/" + name, ".json"), inAuthored);
+
+  fs::remove(inAuthored);
+  table.Load();
+  EXPECT_TRUE(table.Dict.find("Generated"));
+  EXPECT_EQ(ResourcePaths::Resolve("GameData/" + name, ".json"), inGenerated);
+
+  unsetenv("EXAMYEAR_RESOURCES");
+  fs::remove(inGenerated);
+  fs::remove_all(authored);
 }

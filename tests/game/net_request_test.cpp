@@ -141,6 +141,11 @@ class LoopbackWeb {
       r.status = 302;  // no Location: the final status is 302
       r.set_content(kGood, "application/json");
     });
+    m_server.Get(R"(/status/(\d+))", [this](const httplib::Request& q, httplib::Response& r) {
+      Hit(q.path);
+      r.status = std::stoi(q.matches[1]);
+      r.set_content(kGood, "application/json");
+    });
     m_server.Get(R"(/redirect/(\d+))", [this](const httplib::Request& q, httplib::Response& r) {
       Hit(q.path);
       int n = std::stoi(q.matches[1]);
@@ -281,6 +286,35 @@ TEST_F(WebRequests, EachAnswerAndMirrorOrder) {
       EXPECT_TRUE(h.Log().Contains(c.logged)) << c.logged;
     }
     EXPECT_TRUE(director->Tasks().empty()) << "a task stays after its visits ended";
+  }
+}
+
+TEST_F(WebRequests, OnlyA2xxAnswerDelivers) {
+  // A good body under each status at the edges: 2xx delivers; 3xx is a
+  // final status refused by the task; 4xx and 5xx are the client's errors.
+  struct Case {
+    int status;
+    bool delivers;
+    const char* logged;
+  } cases[] = {
+      {200, true, ""},
+      {299, true, ""},
+      {300, false, "HTTP status 300"},
+      {399, false, "HTTP status 399"},
+      {400, false, "HTTP error 400"},
+      {599, false, "HTTP error 599"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    h.Log().Clear();
+    std::vector<std::string> got;
+    WebRequestDirector::Set("Req_test", [&](const std::string& v) { got.push_back(v); })
+        ->Visit("t", web.Url("/status/" + std::to_string(c.status)));
+    ASSERT_TRUE(RunVisits());
+    EXPECT_EQ(got, c.delivers ? std::vector<std::string>{"1700000000"} : std::vector<std::string>{});
+    if (*c.logged) {
+      EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, c.logged)) << c.logged;
+    }
   }
 }
 

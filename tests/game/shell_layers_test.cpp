@@ -215,6 +215,20 @@ TEST_F(ShellLayers, OpenWithAWaitShowsAtOnceAndAnimatesLater) {
   EXPECT_FALSE(b->GetView()->ActiveSelf());
 }
 
+TEST_F(ShellLayers, ACloseDropsADelayedOpenThatWouldRunDuringItsFade) {
+  // The wait ends while the closing window is still fading out (its view
+  // active): the dropped open must not run then and bring the window back.
+  auto* w = Windows()->Open<Window_TestA>();
+  Wait(0.5f);
+  ASSERT_EQ(w->opens, 1);
+  Windows()->Open<Window_TestA>(WaitObject(WindowNormal::CLOSE_FADE_TIME / 3));
+  Windows()->Close<Window_TestA>();
+  Wait(1.0f);
+  EXPECT_EQ(w->opens, 1);
+  EXPECT_FALSE(w->windowState);
+  EXPECT_FALSE(w->GetView()->ActiveSelf());
+}
+
 TEST_F(ShellLayers, CloseWithDestroyMakesTheNextOpenAFreshWindow) {
   auto* first = Windows()->Open<Window_TestA>();
   Handle<View> firstView = first->GetView();

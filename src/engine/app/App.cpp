@@ -150,6 +150,13 @@ bool App::Init(const AppConfig& config) {
     return false;
   }
   m_renderer = std::make_unique<Renderer>(sdl);
+  // The software renderer draws into the headless surface or the window's
+  // own surface; its still layer takes that format.
+  if (m_surface) {
+    m_renderer->SetScreenFormat(m_surface->format->format);
+  } else if (m_renderer->PartialRedraw()) {
+    if (SDL_Surface* ws = SDL_GetWindowSurface(m_window)) m_renderer->SetScreenFormat(ws->format->format);
+  }
   UIScaler& sc = UIScaler::Main();
   sc.SetDesignSize(config.designSize);
   sc.SetMatch(config.match);
@@ -319,8 +326,8 @@ bool App::StepIfChanged(float dt) {
   Draw();
   const bool presented = m_renderer->EndRecording() || m_redraw;
   if (presented) {
+    m_renderer->Replay(m_redraw);
     m_redraw = false;
-    m_renderer->Replay();
     m_renderer->Present();
     ++m_framesDrawn;
   }

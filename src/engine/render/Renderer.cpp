@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 
@@ -50,6 +51,13 @@ void SplitTriangle(std::vector<SDL_Vertex>& vs, std::vector<int>& out, int a, in
   SplitTriangle(vs, out, m, b, c, texSide, depth + 1);
 }
 
+// FNV-1a over plain bytes.
+uint64_t Hash(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
 bool IsSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -61,12 +69,15 @@ Renderer::Renderer(SDL_Renderer* sdl, UIScaler* scaler) : m_sdl(sdl), m_scaler(s
   g_main = this;
   SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
   m_software = IsSoftware(m_sdl);
+  m_screenFormat = SDL_PIXELFORMAT_ARGB8888;
   m_vertices.reserve(4096);
   m_indices.reserve(6144);
 }
 
 Renderer::~Renderer() {
   if (g_main == this) g_main = nullptr;
+  for (SDL_Texture* t : {m_base.texture, m_layer.texture})
+    if (t && m_sdl) SDL_DestroyTexture(t);
   // SDL frees the renderer's textures with it; textures still held become inert.
   ++g_generation;
   if (m_sdl) SDL_DestroyRenderer(m_sdl);
@@ -104,6 +115,8 @@ void Renderer::Clear() {
   SDL_SetRenderDrawColor(m_sdl, Channel(m_clear.r), Channel(m_clear.g), Channel(m_clear.b), Channel(m_clear.a));
   SDL_RenderClear(m_sdl);
   m_stats = {};
+  m_lastOnScreen = false;  // drawn straight: the screen no longer shows a recording
+  m_replay = {};
 }
 
 void Renderer::DrawTree(View* root) {
@@ -166,6 +179,14 @@ void Renderer::WarmUp() {
 
 void Renderer::Present() {
   Flush();
+  // A partial redraw into a window's surface shows only its boxes: SDL's
+  // own present of the software renderer sends the whole surface.
+  SDL_Window* window = m_replay.partial ? SDL_RenderGetWindow(m_sdl) : nullptr;
+  if (window && SDL_RenderFlush(m_sdl) == 0) {
+    m_rects.clear();
+    for (const DirtyRegion::Box& b : m_dirty.Boxes()) m_rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    if (SDL_UpdateWindowSurfaceRects(window, m_rects.data(), int(m_rects.size())) == 0) return;
+  }
   SDL_RenderPresent(m_sdl);
 }
 
@@ -228,8 +249,35 @@ void Renderer::Flush() {
     m_indices.swap(m_split);
   }
   if (m_recording) {
-    Recorded r{t, m_batchTexture ? m_batchTexture->serial : 0, int(m_record.vertices.size()), int(m_vertices.size()), int(m_record.indices.size()),
-               int(m_indices.size())};
+    Recorded r;
+    r.texture = t;
+    r.serial = m_batchTexture ? m_batchTexture->serial : 0;
+    r.firstVertex = int(m_record.vertices.size());
+    r.vertexCount = int(m_vertices.size());
+    r.firstIndex = int(m_record.indices.size());
+    r.indexCount = int(m_indices.size());
+    if (m_software) {
+      // What the call may touch: its vertices' box, a pixel wider each way
+      // (SDL rounds corners to pixels and widens upright rectangles).
+      float x0 = m_vertices[0].position.x, y0 = m_vertices[0].position.y, x1 = x0, y1 = y0;
+      for (const SDL_Vertex& v : m_vertices) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+      }
+      auto pixel = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
+      r.bounds = {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1, pixel(std::ceil(x1)) + 2, pixel(std::ceil(y1)) + 2};
+      uint64_t h = 1469598103934665603ull;
+      h = Hash(h, &r.texture, sizeof r.texture);
+      h = Hash(h, &r.serial, sizeof r.serial);
+      h = Hash(h, m_vertices.data(), m_vertices.size() * sizeof(SDL_Vertex));
+      r.hash = Hash(h, m_indices.data(), m_indices.size() * sizeof(int));
+      for (size_t i = 0; t && !r.blit && i + 2 < m_indices.size(); i += 3) {
+        const SDL_FPoint a = m_vertices[size_t(m_indices[i])].position, b = m_vertices[size_t(m_indices[i + 1])].position,
+                         c = m_vertices[size_t(m_indices[i + 2])].position;
+        const bool sharedX = a.x == b.x || b.x == c.x || c.x == a.x, sharedY = a.y == b.y || b.y == c.y || c.y == a.y;
+        r.blit = sharedX && sharedY;
+      }
+    }
     m_record.vertices.insert(m_record.vertices.end(), m_vertices.begin(), m_vertices.end());
     m_record.indices.insert(m_record.indices.end(), m_indices.begin(), m_indices.end());
     m_record.calls.push_back(r);
@@ -307,22 +355,239 @@ bool Renderer::EndRecording() {
                     m_record.calls == m_last.calls && m_record.indices == m_last.indices &&
                     SameVertices(m_record.vertices, m_last.vertices);
   std::swap(m_record, m_last);
+  // The frame before is on screen if it was; this one too when it is the same.
+  m_recordOnScreen = m_haveLast && m_lastOnScreen;
+  m_lastOnScreen = same && m_recordOnScreen;
   m_haveLast = true;
   return !same;
 }
 
-void Renderer::ForgetRecording() { m_haveLast = false; }
+void Renderer::ForgetRecording() {
+  m_haveLast = false;
+  m_lastOnScreen = m_recordOnScreen = false;
+  DropLayers();
+}
 
-void Renderer::Replay() {
-  const Stats stats = m_stats;
-  const Color keep = m_clear;
-  m_clear = m_last.clear;
-  Clear();
-  m_clear = keep;
-  m_stats = stats;
-  for (const Recorded& r : m_last.calls)
-    SDL_RenderGeometry(m_sdl, r.texture, m_last.vertices.data() + r.firstVertex, r.vertexCount,
-                       m_last.indices.data() + r.firstIndex, r.indexCount);
+bool Renderer::SameCall(const Recording& a, size_t i, const Recording& b, size_t j) const {
+  const Recorded& x = a.calls[i];
+  const Recorded& y = b.calls[j];
+  if (x.hash != y.hash || x.texture != y.texture || x.serial != y.serial || x.vertexCount != y.vertexCount ||
+      x.indexCount != y.indexCount)
+    return false;
+  return std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
+                     size_t(x.vertexCount) * sizeof(SDL_Vertex)) == 0 &&
+         std::memcmp(a.indices.data() + x.firstIndex, b.indices.data() + y.firstIndex,
+                     size_t(x.indexCount) * sizeof(int)) == 0;
+}
+
+// Matches the calls of both frames in order (any order-keeping match is
+// right; a closer one makes the region smaller): the common start and end,
+// then in between each unmatched call is looked for a little way ahead in
+// the other frame. Every call left unmatched, in either frame, adds its box.
+// Returns the length of the common start.
+size_t Renderer::FindChanges(const Recording& before, const Recording& now, DirtyRegion& region) const {
+  constexpr size_t kLookAhead = 48;
+  const size_t n0 = before.calls.size(), n1 = now.calls.size();
+  size_t i = 0, j = 0, e0 = n0, e1 = n1;
+  while (i < e0 && j < e1 && SameCall(before, i, now, j)) ++i, ++j;
+  const size_t same = i;
+  while (e0 > i && e1 > j && SameCall(before, e0 - 1, now, e1 - 1)) --e0, --e1;
+  while (i < e0 && j < e1) {
+    if (SameCall(before, i, now, j)) {
+      ++i, ++j;
+      continue;
+    }
+    size_t skip0 = 0, skip1 = 0;  // how far ahead the other frame has this one's call
+    for (size_t k = 1; k < kLookAhead && i + k < e0 && !skip0; ++k)
+      if (SameCall(before, i + k, now, j)) skip0 = k;
+    for (size_t k = 1; k < kLookAhead && j + k < e1 && !skip1; ++k)
+      if (SameCall(before, i, now, j + k)) skip1 = k;
+    if (skip0 && (!skip1 || skip0 <= skip1)) {
+      for (size_t k = 0; k < skip0; ++k) region.Add(before.calls[i + k].bounds);
+      i += skip0;
+    } else if (skip1) {
+      for (size_t k = 0; k < skip1; ++k) region.Add(now.calls[j + k].bounds);
+      j += skip1;
+    } else {
+      region.Add(before.calls[i++].bounds);
+      region.Add(now.calls[j++].bounds);
+    }
+  }
+  for (; i < e0; ++i) region.Add(before.calls[i].bounds);
+  for (; j < e1; ++j) region.Add(now.calls[j].bounds);
+  return same;
+}
+
+void Renderer::ReplayCalls(const Recording& frame, size_t from, const DirtyRegion::Box* box) {
+  for (size_t i = from; i < frame.calls.size(); ++i) {
+    const Recorded& r = frame.calls[i];
+    if (box && !r.bounds.Overlaps(*box)) continue;
+    SDL_RenderGeometry(m_sdl, r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount,
+                       frame.indices.data() + r.firstIndex, r.indexCount);
+    ++m_replay.calls;
+  }
+}
+
+// A still layer's texture at the screen's size and format, made or made
+// again when either changed; false when the renderer cannot.
+bool Renderer::LayerTexture(Layer& layer, int w, int h) {
+  int lw = 0, lh = 0;
+  Uint32 format = 0;
+  if (layer.texture && (SDL_QueryTexture(layer.texture, &format, nullptr, &lw, &lh) != 0 || lw != w || lh != h ||
+                        format != m_screenFormat)) {
+    SDL_DestroyTexture(layer.texture);
+    layer.texture = nullptr;
+  }
+  if (!layer.texture) {
+    layer.texture = SDL_CreateTexture(m_sdl, m_screenFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer.texture) return false;
+    SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+  }
+  return true;
+}
+
+// Makes `layer` hold the frame's first `calls` calls: from `start` (another
+// layer, or the layer itself when it holds fewer calls) by drawing the calls
+// after it, or from the clear colour. False (the layer dropped) on failure.
+bool Renderer::FillLayer(Layer& layer, const Layer* start, const Recording& frame, size_t calls, int w, int h) {
+  if (!LayerTexture(layer, w, h)) return false;
+  SDL_Texture* screen = SDL_GetRenderTarget(m_sdl);
+  if (SDL_SetRenderTarget(m_sdl, layer.texture) != 0) {
+    SDL_SetRenderTarget(m_sdl, screen);
+    layer.calls = 0, layer.valid = false;
+    return false;
+  }
+  size_t from = 0;
+  if (start == &layer) {
+    from = layer.calls;
+  } else if (start) {
+    SDL_RenderCopy(m_sdl, start->texture, nullptr, nullptr);
+    from = start->calls;
+  } else {
+    const Color c = frame.clear;
+    SDL_SetRenderDrawColor(m_sdl, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_RenderClear(m_sdl);
+  }
+  for (size_t i = from; i < calls; ++i) {
+    const Recorded& r = frame.calls[i];
+    SDL_RenderGeometry(m_sdl, r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount,
+                       frame.indices.data() + r.firstIndex, r.indexCount);
+  }
+  SDL_SetRenderTarget(m_sdl, screen);
+  layer.calls = calls, layer.valid = true;
+  ++m_layersBuilt;
+  return true;
+}
+
+void Renderer::DropLayers() {
+  m_base.valid = m_layer.valid = false;
+  m_base.calls = m_layer.calls = 0;
+}
+
+// Still layers: the calls before the frame's first change (`same`), drawn
+// once into textures of their own, so a dirty box copies them and draws only
+// the calls after. Two are kept: the top layer, which dirty boxes copy, and
+// under it the base, the fewest calls a change has left standing, from
+// which the top is made again cheaply when a change comes before its end
+// (a copy and the calls between). The top grows, by drawing the calls it
+// lacks, when the calls before the first change have grown past it by a
+// good part of the screen.
+void Renderer::KeepLayers(size_t same, int w, int h) {
+  const int64_t screen = int64_t(w) * h;
+  auto area = [&](size_t from, size_t to) {
+    int64_t sum = 0;
+    for (size_t i = from; i < to; ++i) sum += m_last.calls[i].bounds.Area();
+    return sum;
+  };
+  if (m_base.valid && same < m_base.calls) m_base.valid = false, m_base.calls = 0;
+  if (m_layer.valid && same < m_layer.calls) {
+    m_layer.valid = false, m_layer.calls = 0;
+    if (m_base.valid && !FillLayer(m_layer, &m_base, m_last, same, w, h)) DropLayers();
+  }
+  if (m_layer.valid) {
+    if (same > m_layer.calls && area(m_layer.calls, same) * 4 >= screen &&
+        !FillLayer(m_layer, &m_layer, m_last, same, w, h))
+      DropLayers();
+    return;
+  }
+  if (same == 0 || area(0, same) * 4 < screen) return;
+  if (!FillLayer(m_base, nullptr, m_last, same, w, h) || !FillLayer(m_layer, &m_base, m_last, same, w, h)) DropLayers();
+}
+
+void Renderer::Replay(bool whole) {
+  m_replay = {};
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m_sdl, &w, &h);
+  const Color a = m_record.clear, b = m_last.clear;
+  const bool sameScreen = m_recordOnScreen && w == m_shownW && h == m_shownH && a.r == b.r && a.g == b.g &&
+                          a.b == b.b && a.a == b.a;
+  bool partial = PartialRedraw() && !whole && sameScreen;
+  m_shownW = w, m_shownH = h;
+  if (!partial) {
+    DropLayers();
+    const Stats stats = m_stats;
+    const Color keep = m_clear;
+    m_clear = m_last.clear;
+    Clear();
+    m_clear = keep;
+    m_stats = stats;
+    ReplayCalls(m_last, 0, nullptr);
+    m_replay.pixels = int64_t(w) * h;
+    m_lastOnScreen = true;
+    return;
+  }
+  m_dirty.Reset(w, h);
+  const size_t same = FindChanges(m_record, m_last, m_dirty);
+  const int64_t screen = m_dirty.ScreenArea();
+  KeepLayers(same, w, h);
+  const size_t from = m_layer.valid ? m_layer.calls : 0;
+  // A copy SDL draws as a scaled blit changes when cut, so a box it crosses
+  // takes it whole (those in the layer are drawn uncut there).
+  for (bool grown = true; grown && m_dirty.Area() < screen;) {
+    grown = false;
+    for (size_t i = from; i < m_last.calls.size() && !grown; ++i) {
+      const Recorded& r = m_last.calls[i];
+      if (!r.blit) continue;
+      const DirtyRegion::Box b{std::max(r.bounds.x0, 0), std::max(r.bounds.y0, 0), std::min(r.bounds.x1, w),
+                               std::min(r.bounds.y1, h)};
+      for (const DirtyRegion::Box& box : m_dirty.Boxes())
+        if (b.Overlaps(box) && b.Union(box) != box) {
+          m_dirty.Add(r.bounds);
+          grown = true;
+          break;
+        }
+    }
+  }
+  // Over most of the screen, one whole box costs less than its pieces.
+  const bool full = m_dirty.Area() * 10 > screen * 7;
+  if (full) {
+    m_dirty.Reset(w, h);
+    m_dirty.Add({0, 0, w, h});
+  }
+  const Color c = m_last.clear;
+  SDL_SetRenderDrawColor(m_sdl, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  for (const DirtyRegion::Box& box : m_dirty.Boxes()) {
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(m_sdl, full ? nullptr : &rect);
+    if (m_layer.valid) {
+      SDL_RenderCopy(m_sdl, m_layer.texture, &rect, &rect);
+    } else if (full) {
+      SDL_RenderClear(m_sdl);
+    } else {
+      // The clear colour as it is, not blended (untextured geometry blends
+      // with the draw mode, so it is set back before the calls).
+      SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(m_sdl, &rect);
+      SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    }
+    ReplayCalls(m_last, from, full ? nullptr : &box);
+  }
+  SDL_RenderSetClipRect(m_sdl, nullptr);
+  m_replay.partial = !full;
+  m_replay.layer = m_layer.valid;
+  m_replay.boxes = int(m_dirty.Boxes().size());
+  m_replay.pixels = m_dirty.Area();
+  m_lastOnScreen = true;
 }
 
 }  // namespace engine

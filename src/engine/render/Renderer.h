@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/DirtyRegion.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UIScaler.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -80,11 +82,39 @@ class Renderer final : private DrawContext {
   // its texture) is kept instead of sent to SDL. EndRecording says whether
   // it differs from the frame recorded before; Replay sends it (clear
   // first), to be presented or read like a frame drawn straight.
+  //
+  // On the software renderer the screen keeps its pixels between frames, so
+  // Replay draws again only where the frame differs from the one on screen
+  // (partial redraw): the recorded calls of both frames are matched in
+  // order, and the boxes of the calls that appear in one frame only are the
+  // dirty region (DirtyRegion). Each box is cleared and every call that
+  // touches it drawn again, cut to the box; outside the boxes each pixel is
+  // made by the same calls in the same order as before, so it is unchanged.
+  // `whole` (a window that asked for a frame), a changed clear colour or
+  // screen size, a screen drawn straight since (Step, Capture), or a region
+  // over most of the screen draws the whole frame.
   void BeginRecording();
   bool EndRecording();
-  void Replay();
+  void Replay(bool whole = false);
   // Forgets the last recording, so the next one counts as changed.
   void ForgetRecording();
+  // Partial redraw on (the default on the software renderer) or off: off,
+  // every replay draws the whole frame. Accelerated renderers always draw whole.
+  void SetPartialRedraw(bool on) { m_partialRedraw = on; }
+  bool PartialRedraw() const { return m_partialRedraw && m_software; }
+  // The pixel format of the screen drawn into (the still layer takes it, so
+  // its pixels are the screen's own); ARGB8888 until told.
+  void SetScreenFormat(uint32_t sdlPixelFormat) { m_screenFormat = sdlPixelFormat; }
+  // Still layers filled so far (from scratch, from the base, or grown).
+  uint64_t LayersBuilt() const { return m_layersBuilt; }
+  struct ReplayStats {
+    bool partial = false;  // only the dirty boxes were drawn
+    bool layer = false;    // the still layer was copied under them
+    int boxes = 0;         // dirty boxes drawn (partial)
+    int64_t pixels = 0;    // pixels drawn again (the screen's when whole)
+    int calls = 0;         // geometry calls sent to SDL
+  };
+  const ReplayStats& LastReplay() const { return m_replay; }
 
   struct Stats {
     int geometryCalls = 0;
@@ -118,6 +148,13 @@ class Renderer final : private DrawContext {
     SDL_Texture* texture = nullptr;
     uint64_t serial = 0;  // the engine texture's (an address may be reused)
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    // Software renderer only (else 0 and empty): a hash of the call's
+    // texture, vertices and indices, and the pixels it may touch.
+    uint64_t hash = 0;
+    DirtyRegion::Box bounds;
+    // Textured and upright: SDL draws it as a scaled copy, whose pixels
+    // change when the copy is cut (a clip), so a box it crosses takes it whole.
+    bool blit = false;
     bool operator==(const Recorded&) const = default;
   };
   struct Recording {
@@ -126,9 +163,35 @@ class Renderer final : private DrawContext {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   };
+  void ReplayCalls(const Recording& frame, size_t from, const DirtyRegion::Box* box);
+  bool SameCall(const Recording& a, size_t i, const Recording& b, size_t j) const;
+  size_t FindChanges(const Recording& before, const Recording& now, DirtyRegion& region) const;
+  struct Layer {
+    SDL_Texture* texture = nullptr;  // kept while the screen's size and format hold
+    size_t calls = 0;                // the first calls of the frame on screen it holds
+    bool valid = false;
+  };
+  bool LayerTexture(Layer& layer, int w, int h);
+  bool FillLayer(Layer& layer, const Layer* start, const Recording& frame, size_t calls, int w, int h);
+  void KeepLayers(size_t same, int w, int h);
+  void DropLayers();
+
   bool m_recording = false;
   bool m_haveLast = false;
   Recording m_record, m_last;
+  // Partial redraw: whether m_last (and, at Replay, m_record) is what the
+  // screen shows, and the size it was drawn at.
+  bool m_partialRedraw = true;
+  bool m_lastOnScreen = false;
+  bool m_recordOnScreen = false;
+  int m_shownW = 0, m_shownH = 0;
+  DirtyRegion m_dirty;
+  std::vector<SDL_Rect> m_rects;
+  ReplayStats m_replay;
+  // The still layers (KeepLayers): screen-sized textures of the screen's format.
+  Layer m_base, m_layer;  // the calls before the first change, last frame
+  uint64_t m_layersBuilt = 0;
+  uint32_t m_screenFormat = 0;
 };
 
 }  // namespace engine

@@ -159,11 +159,17 @@ void WrapParagraph(std::string_view s, size_t begin, size_t end, float maxWidth,
   };
   size_t lineStart = begin;
   size_t lastBreak = std::string_view::npos;  // where a new line could begin
+  // The end of the line's last character that is not a space: the line
+  // without its trailing spaces, kept as the scan goes (trimming again at
+  // every character made a long run of spaces quadratic).
+  size_t inkEnd = begin;
   size_t i = begin;
   while (i < end) {
     size_t next = i;
     char32_t cp = DecodeUtf8(s, next);
-    size_t te = TrimRight(s, lineStart, next);
+    if (i == lineStart) inkEnd = lineStart;
+    if (cp != ' ') inkEnd = next;
+    size_t te = inkEnd;
     if (i > lineStart && measure(s.substr(lineStart, te - lineStart)) > maxWidth) {
       if (lastBreak != std::string_view::npos && lastBreak > lineStart) {
         emit(lineStart, lastBreak);

@@ -70,7 +70,9 @@ void Window_Highscore::RegisterLayout() {
     View* score = ShellKit::Place(record, "Score", {0.5f, 1}, {700, 130}, {0, -10});
     w->ref_score = ShellKit::AddLabel(score, "", 110, Palette::Sunrise, TextAlign::MiddleCenter, true);
     View* name = ShellKit::Place(record, "Name", {0.5f, 1}, {700, 80}, {0, -150});
-    w->ref_name = ShellKit::AddLabel(name, "", 50, Palette::Ink, TextAlign::MiddleCenter, true);
+    engine::Label* nameLabel = ShellKit::AddLabel(name, "", 50, Palette::Ink, TextAlign::MiddleCenter, true);
+    nameLabel->truncate = true;  // a name longer than the line (an older save's) shows its first line only
+    w->ref_name = nameLabel;
     View* rule = ShellKit::Place(record, "Rule", {0.5f, 1}, {560, 4}, {0, -250});
     ShellKit::AddColor(rule, Palette::Mist, false);
     View* schoolCap = ShellKit::Place(record, "SchoolCaption", {0.5f, 1}, {700, 50}, {0, -270});

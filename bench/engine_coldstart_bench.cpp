@@ -263,7 +263,7 @@ void Pair(benchmark::State& state, const PairSetup& setup) {
   for (size_t k = 0; k < n; ++k) {
     std::vector<double> col;
     for (const auto& f : frames) col.push_back(f[k]);
-    char name[16];
+    char name[32];
     if (k == 0)
       std::snprintf(name, sizeof name, "reveal_ms");
     else

@@ -14,8 +14,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioInternal.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLib.h"
 #include "engine/log/Log.h"
 #include "support/TestFolders.h"
 
@@ -386,5 +388,56 @@ TEST(AudioDeferred, OpenOnFirstUseOpensForTheFirstClipOrWhenAsked) {
   Audio::OpenOnFirstUse();
   Audio::Close();  // a close drops the request
   EXPECT_FALSE(Audio::OpenIfRequested());
+  Log::SetQuiet(false);
+}
+
+// The device opened on a worker: sounds asked for before it is taken over
+// play silently and keep time; at the take-over the one still playing is
+// heard from where it stands and the one that ended is counted, not heard.
+TEST(AudioBackground, SoundsAskedForWhileTheDeviceOpensAreQueuedOrCountedAsEnded) {
+  UseDummyDriver();
+  Log::SetQuiet(true);
+  Audio::Close();
+  auto longClip = AudioClip::LoadFile(WriteTestWav("queued_long.wav", 1.0, 44100));
+  auto shortClip = AudioClip::LoadFile(WriteTestWav("queued_short.wav", 0.05, 44100));
+  ASSERT_NE(longClip, nullptr);
+  ASSERT_NE(shortClip, nullptr);
+  EXPECT_NEAR(longClip->Length(), 1.0f, 0.002f) << "the length comes from the header alone";
+
+  audio_internal::HoldBackgroundOpening(true);
+  Audio::OpenInBackground();
+  EXPECT_TRUE(Audio::Opening());
+  AudioSource longSource, shortSource;
+  longSource.SetClip(longClip);
+  shortSource.SetClip(shortClip);
+  longSource.Play();
+  shortSource.Play();
+  Audio::Update(0.1f);
+  Audio::Update(0.1f);
+  EXPECT_FALSE(Audio::IsOpen()) << "not taken over while held";
+  EXPECT_TRUE(longSource.IsPlaying());
+  EXPECT_NEAR(longSource.Time(), 0.2f, 1e-4f) << "keeps time while the device opens";
+  EXPECT_FALSE(shortSource.IsPlaying()) << "played out on time, unheard";
+
+  Log::Capture log;
+  audio_internal::HoldBackgroundOpening(false);
+  Audio::FinishOpening();
+  ASSERT_TRUE(Audio::IsOpen());
+  EXPECT_FALSE(Audio::Opening());
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "1 sound(s) asked for before had already ended and were not heard"));
+  EXPECT_EQ(audio_internal::Mixer()->Playing(-1), 1) << "the playing source got its channel at the take-over";
+  EXPECT_TRUE(longSource.IsPlaying());
+  Audio::Update(0.1f);
+  EXPECT_NEAR(longSource.Time(), 0.3f, 1e-4f);
+
+  // Open and decoding ahead: a later load finds the data made on the worker.
+  const fs::path ahead = WriteTestWav("ahead.wav", 0.2, 22050);
+  EXPECT_TRUE(audio_internal::DecodeAhead(ahead.string()));
+  auto clip = AudioClip::LoadFile(ahead);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NE(clip->Chunk(), nullptr);
+  EXPECT_NEAR(clip->Length(), 0.2f, 0.002f);
+  Audio::Close();
+  EXPECT_FALSE(Audio::Opening());
   Log::SetQuiet(false);
 }

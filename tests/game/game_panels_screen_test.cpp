@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/DrawAhead.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RichLabel.h"
@@ -399,4 +400,22 @@ TEST(GamePanelsScreen, DefaultRunPaysForActionsThroughTheProgramsAdNetwork) {
   ASSERT_TRUE(w.h.Tap(video->CloseButton())) << w.h.LastError();
   w.h.Advance(0.1f);
   EXPECT_TRUE(w.WindowShown("Window_TaskPlan"));
+}
+
+// A screen move's first drawing happens behind its cover: when the game
+// screen shows, its tree has been drawn ahead and the type scale's fonts
+// opened, so its first frame draws and fills its panels only.
+TEST(GamePanelsScreen, TheGameScreenIsDrawnAheadWhileTheCoverIsUp) {
+  GamePanelsWorld w;
+  StartDefaultRun();
+  Mission_Game* game = nullptr;
+  ASSERT_TRUE(MissionDirector::TryGetCurrent(game));
+  EXPECT_TRUE(engine::DrawAhead::Pending());
+  w.h.Advance(0.35f);
+  EXPECT_FALSE(game->GetView()->ActiveInHierarchy()) << "the cover is still up";
+  EXPECT_FALSE(engine::DrawAhead::Pending()) << "drawn ahead before the cover lifts";
+  EXPECT_TRUE(game->isReset) << "the panels are filled when it opens, as before";
+  w.h.Advance(0.1f);
+  EXPECT_TRUE(game->GetView()->ActiveInHierarchy());
+  EXPECT_FALSE(game->isReset);
 }

@@ -4,16 +4,21 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/headless/Headless.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/DrawAhead.h"
 #include "engine/platform/AllocatorSetting.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
@@ -34,6 +39,19 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER
 // most (one at least), so a screen behind a cover is ready when it shows.
 constexpr double kUploadSeconds = 0.004;
 constexpr double kConditionPoll = 0.1;  // real seconds between frames asking conditions at rest
+// Drawing ahead (a screen behind a cover) takes what is left of a 60 Hz
+// frame, within these bounds (one Graphic at least).
+constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr double kDrawAheadMin = 0.002, kDrawAheadMax = 0.008;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 }  // namespace
 
 // [SECTION] AppConfig
@@ -153,12 +171,16 @@ bool App::Init(const AppConfig& config) {
   m_redraw = true;
   m_frameRequested = false;
   m_framesDrawn = 0;
+  m_steps = 0;
+  m_lastFrame = {};
   return true;
 }
 
 void App::Shutdown() {
   if (!m_initialised) return;
   Log::Flush();
+  // A device opening in the background is taken over before SDL goes.
+  Audio::FinishOpening();
   // The tree first (its hooks may still use everything else), then what
   // holds textures and fonts, then the renderer and SDL.
   m_scene.reset();
@@ -166,6 +188,7 @@ void App::Shutdown() {
   Input::Reset();
   Deferred::Clear();
   Tweens::Clear();
+  DrawAhead::Clear();
   m_services.clear();
   m_eventHandlers.clear();
   m_overlays.clear();
@@ -281,6 +304,7 @@ void App::HandleEvent(const SDL_Event& e) {
 void App::Step(float dt, bool draw) {
   if (!m_initialised) return;
   const Log::Fold frameLines;  // a line repeated in the frame prints once, counted
+  const uint64_t start = SDL_GetPerformanceCounter();
   Update(dt);
   if (draw) {
     Draw();
@@ -290,11 +314,13 @@ void App::Step(float dt, bool draw) {
     ++m_framesDrawn;
   }
   Texture::UploadReady(kUploadSeconds);
+  DrawAheadBetweenFrames(start);
 }
 
 bool App::StepIfChanged(float dt) {
   if (!m_initialised) return false;
   const Log::Fold frameLines;
+  const uint64_t start = SDL_GetPerformanceCounter();
   Update(dt);
   m_renderer->BeginRecording();
   Draw();
@@ -306,7 +332,24 @@ bool App::StepIfChanged(float dt) {
     ++m_framesDrawn;
   }
   Texture::UploadReady(kUploadSeconds);
+  DrawAheadBetweenFrames(start);
   return presented;
+}
+
+// A screen queued behind a cover is drawn ahead in what is left of the
+// frame; never in the first frame, which shows as soon as it can. On the
+// manual clock (tests) it runs to its end at once, so what a test sees does
+// not hang on the machine's speed.
+void App::DrawAheadBetweenFrames(uint64_t frameStart) {
+  if (m_steps++ == 0) return;
+  if (!DrawAhead::Pending()) return;
+  m_renderer->WarmUp();
+  if (m_config.manualClock) {
+    DrawAhead::Run(std::numeric_limits<double>::infinity());
+    return;
+  }
+  const double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+  DrawAhead::Run(std::clamp(kFramePeriod - elapsed - kDrawAheadMin, kDrawAheadMin, kDrawAheadMax));
 }
 
 void App::RequestFrame() {
@@ -315,6 +358,8 @@ void App::RequestFrame() {
 
 double App::IdleTime() const {
   if (!m_initialised || m_quit || m_frameRequested || m_redraw) return 0;
+  // A screen to draw ahead before its cover lifts (finite work).
+  if (DrawAhead::Pending()) return 0;
   constexpr double kNever = std::numeric_limits<double>::infinity();
   // Pictures being drawn again after a resize are looked for as conditions are.
   const bool rasterising = Assets::Rasterising() > 0;
@@ -385,11 +430,17 @@ int App::Run() {
   int frames = 0;
   while (!m_quit) {
     const uint64_t start = SDL_GetPerformanceCounter();
+    const double wall0 = SteadySeconds(), cpu0 = ThreadCpuSeconds();
+    const uint64_t drawn = m_framesDrawn;
     // The manual clock (tests, replays) draws every frame it steps.
     if (m_config.manualClock)
       Step(clock.Tick(), true);
     else
       StepIfChanged(clock.Tick());
+    m_lastFrame.endSteady = SteadySeconds();
+    m_lastFrame.wall = m_lastFrame.endSteady - wall0;
+    m_lastFrame.cpu = ThreadCpuSeconds() - cpu0;
+    m_lastFrame.presented = m_framesDrawn != drawn;
     ++frames;
     if (m_config.exitAfterFirstFrame || (m_config.frameLimit > 0 && frames >= m_config.frameLimit)) break;
     if (!m_config.manualClock) Rest(real, start);
@@ -410,7 +461,6 @@ void App::ReleaseMemory() {
 // kLongestRest: a safety net for Update code that changes the picture
 // without asking for frames (it then moves at 2 frames a second, not never).
 void App::Rest(RealClock& clock, uint64_t frameStart) {
-  constexpr double kFramePeriod = 1.0 / 60.0;
   constexpr double kLongestRest = 0.5;
   const double freq = double(SDL_GetPerformanceFrequency());
   const double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / freq;

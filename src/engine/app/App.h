@@ -135,6 +135,15 @@ class App {
   void Quit() { m_quit = true; }
   bool QuitRequested() const { return m_quit; }
   uint64_t FramesDrawn() const { return m_framesDrawn; }
+  // The last frame Run() stepped, timed on the main thread from the start
+  // of its step to the end of its uploads (the sleep after it not counted).
+  struct FrameTiming {
+    double endSteady = 0;  // seconds on the steady clock (CLOCK_MONOTONIC) at its end
+    double wall = 0;       // seconds it took
+    double cpu = 0;        // CPU seconds the main thread spent in it
+    bool presented = false;
+  };
+  const FrameTiming& LastFrameTiming() const { return m_lastFrame; }
   // Gives memory the frames freed back: pictures no view holds beyond their
   // budget, then the allocator's free pages. Run calls it when it rests.
   void ReleaseMemory();
@@ -152,6 +161,7 @@ class App {
   void Draw();
   void Update(float dt);
   void Rest(RealClock& clock, uint64_t frameStart);
+  void DrawAheadBetweenFrames(uint64_t frameStart);
 
   AppConfig m_config;
   bool m_initialised = false;
@@ -160,6 +170,8 @@ class App {
   bool m_redraw = true;           // the window needs a frame, changed or not
   bool m_frameRequested = false;  // RequestFrame since the frame began
   uint64_t m_framesDrawn = 0;
+  uint64_t m_steps = 0;
+  FrameTiming m_lastFrame;
   uint64_t m_trimmedAt = 0;   // the tree's structure version at the last picture trim
   uint64_t m_releasedAt = ~uint64_t(0);  // frames drawn at the last ReleaseMemory
   uint64_t m_releasedTime = 0;

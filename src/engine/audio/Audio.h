@@ -10,6 +10,17 @@
 // - OpenOnFirstUse() instead of Open() puts opening off (start-up need not
 //   wait for it): the device opens when a clip is first loaded or played,
 //   or at OpenIfRequested() (the app's frame loop, after the first frame).
+// - OpenInBackground() opens it on a worker thread instead (loading
+//   SDL_mixer and opening a device take 100 ms and more), in parallel with
+//   whatever the main thread does; the next Update, IsOpen or
+//   OpenIfRequested after it is ready takes it over on the main thread.
+//   Until then the engine runs as in silent mode, and a sound asked for
+//   meanwhile is queued: its source plays and keeps time, and is heard
+//   from the point it has reached when the device is taken over (a looping
+//   one, music, then loops as usual). One that played out before then is
+//   not heard: it is counted and one info line at the take-over says how
+//   many ("... had already ended and were not heard"). Open() and Close()
+//   wait for a worker still opening. Nothing else waits for it.
 // - The app's frame loop calls Update(dt) once per frame with the frame's
 //   duration in seconds. Update advances every playing source's time, ends
 //   sources whose clip has played out (state goes to stopped, the channel is
@@ -31,6 +42,14 @@ struct Format {
 bool Open();
 // Opening put off until first needed; does nothing when open already.
 void OpenOnFirstUse();
+// Opening on a worker thread (above); does nothing when open or opening,
+// or when it was tried before (a machine without a device is not asked
+// again every frame; Close() forgets the try).
+void OpenInBackground();
+// True while a background opening has not been taken over yet.
+bool Opening();
+// Waits for a background opening and takes it over (shut-down).
+void FinishOpening();
 // Opens now when opening was put off; true when open.
 bool OpenIfRequested();
 // Silences every source (each keeps its state and goes on silently),

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "engine/audio/Audio.h"
@@ -15,6 +17,45 @@ namespace {
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& ClipCache() {
   static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
   return cache;
+}
+// A PCM WAV file's format and data size from its chunks, without its data
+// (a long track is megabytes); ok is false for anything else.
+struct WavHeader {
+  bool ok = false;
+  int frequency = 0, channels = 0, frameBytes = 0;
+  uint64_t dataBytes = 0;
+};
+WavHeader ReadWavHeader(const std::filesystem::path& file) {
+  WavHeader h;
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return h;
+  const Sint64 size = SDL_RWsize(rw);
+  Uint8 riff[12];
+  bool fmt = false;
+  if (SDL_RWread(rw, riff, 1, 12) == 12 && std::memcmp(riff, "RIFF", 4) == 0 && std::memcmp(riff + 8, "WAVE", 4) == 0) {
+    for (Uint8 head[8]; SDL_RWread(rw, head, 1, 8) == 8;) {
+      const Uint32 bytes = Uint32(head[4]) | Uint32(head[5]) << 8 | Uint32(head[6]) << 16 | Uint32(head[7]) << 24;
+      const Sint64 at = SDL_RWtell(rw);
+      if (std::memcmp(head, "fmt ", 4) == 0 && bytes >= 16) {
+        Uint8 f[16];
+        if (SDL_RWread(rw, f, 1, 16) != 16) break;
+        const int tag = f[0] | f[1] << 8, bits = f[14] | f[15] << 8;
+        h.channels = f[2] | f[3] << 8;
+        h.frequency = int(Uint32(f[4]) | Uint32(f[5]) << 8 | Uint32(f[6]) << 16 | Uint32(f[7]) << 24);
+        h.frameBytes = bits / 8 * h.channels;
+        fmt = tag == 1 && bits % 8 == 0 && h.frameBytes > 0 && h.frequency > 0;
+        if (!fmt) break;
+      } else if (std::memcmp(head, "data", 4) == 0) {
+        // A data chunk cut short by the file's end counts what is there.
+        h.dataBytes = std::min<uint64_t>(bytes, uint64_t(std::max<Sint64>(0, size - at)));
+        h.ok = fmt;
+        break;
+      }
+      if (SDL_RWseek(rw, at + bytes + (bytes & 1), RW_SEEK_SET) < 0) break;
+    }
+  }
+  SDL_RWclose(rw);
+  return h;
 }
 }  // namespace
 
@@ -48,7 +89,14 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     clip->m_length = float(double(chunk->alen) / (double(f.frequency) * f.channels * f.bytesPerSample));
     return clip;
   }
-  // Silent mode: read the WAV header and data only for the length.
+  // Silent mode: the length from the header; only a file it cannot read
+  // that way is read whole.
+  if (WavHeader h = ReadWavHeader(file); h.ok) {
+    clip->m_frequency = h.frequency;
+    clip->m_channels = h.channels;
+    clip->m_length = float(double(h.dataBytes) / (double(h.frequency) * h.frameBytes));
+    return clip;
+  }
   SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
@@ -70,6 +118,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
 
 void AudioClip::ClearCache() { ClipCache().clear(); }
 
+bool AudioClip::LoadAhead(std::string_view resourcePath) {
+  if (ClipCache().count(resourcePath)) return true;
+  auto file = Assets::Resolve(std::string(resourcePath), {".wav", ".ogg"});
+  return file && audio_internal::DecodeAhead(file->string());
+}
+
 AudioClip::~AudioClip() {
   ReleaseChunk();
   audio_internal::UnregisterClip(this);
@@ -77,10 +131,16 @@ AudioClip::~AudioClip() {
 
 Mix_Chunk* AudioClip::Chunk() {
   if (m_chunk || m_chunkFailed || !Audio::OpenIfRequested()) return m_chunk;
-  m_chunk = audio_internal::Mixer()->LoadWAV_RW(SDL_RWFromFile(m_file.string().c_str(), "rb"), 1);
+  bool failed = false;
+  std::string why;
+  m_chunk = audio_internal::TakeDecoded(m_file.string(), &failed, &why);
+  if (!m_chunk && !failed) {
+    m_chunk = audio_internal::Mixer()->LoadWAV_RW(SDL_RWFromFile(m_file.string().c_str(), "rb"), 1);
+    if (!m_chunk) why = SDL_GetError();
+  }
   if (!m_chunk) {
     m_chunkFailed = true;
-    Log::Warning("[AudioClip.Load] cannot decode " + m_file.string() + ": " + SDL_GetError());
+    Log::Warning("[AudioClip.Load] cannot decode " + m_file.string() + ": " + why);
   }
   return m_chunk;
 }

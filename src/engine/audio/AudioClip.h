@@ -24,6 +24,11 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
   static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
   static void ClearCache();
+  // Decodes the file of `resourcePath` for the device on the audio worker,
+  // so a Load of it later finds its data ready (a long music file takes
+  // milliseconds to read and convert). Only while the device is open or
+  // opening in the background; false when nothing was queued.
+  static bool LoadAhead(std::string_view resourcePath);
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;

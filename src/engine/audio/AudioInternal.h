@@ -1,6 +1,9 @@
 #pragma once
 // Shared state of Audio, AudioClip and AudioSource (not for game code).
+#include <string>
 #include <vector>
+
+struct Mix_Chunk;
 
 namespace engine {
 class AudioClip;
@@ -21,5 +24,21 @@ void ReleaseChannel(int channel);
 // The gain every channel is handed to SDL_mixer at: AudioLimiter::HEADROOM
 // while the limiter runs on the output, else 1.
 float ChannelGain();
+
+// The device is being opened in the background and not taken over yet.
+bool Opening();
+// Tests: a background opening started while held opens the device but does
+// not report it until released (false), so what happens before is certain.
+void HoldBackgroundOpening(bool hold);
+// A source played out unheard while the device opened.
+void CountEndedUnheard();
+// Queues `file` to be decoded for the device on the audio worker (while
+// the device opens or once it is open); false when there is none to
+// decode for.
+bool DecodeAhead(const std::string& file);
+// The chunk decoded ahead for `file`, waiting for the worker if it is on
+// it; null when it was never queued, or, with *failed set, when it failed
+// (*why says why).
+Mix_Chunk* TakeDecoded(const std::string& file, bool* failed, std::string* why);
 }  // namespace audio_internal
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioInternal.h"
 #include "engine/audio/AudioMixer.h"
@@ -52,7 +53,10 @@ void AudioSource::Play() {
   if (!m_clip || m_state == State::Playing) return;
   if (m_state == State::Paused) {
     m_state = State::Playing;
-    if (m_channel >= 0) audio_internal::Mixer()->Resume(m_channel);
+    if (m_channel >= 0)
+      audio_internal::Mixer()->Resume(m_channel);
+    else
+      StartQueued();  // paused before the device opened
     return;
   }
   m_state = State::Playing;
@@ -72,20 +76,35 @@ void AudioSource::Stop() {
   m_time = 0.0f;
 }
 
-void AudioSource::StartChannel() {
+void AudioSource::StartQueued() {
+  if (m_state == State::Playing && m_channel < 0 && m_clip) StartChannel(m_time);
+}
+
+void AudioSource::StartChannel(float from) {
   ReleaseChannel();
   Mix_Chunk* chunk = m_clip ? m_clip->Chunk() : nullptr;
   if (!chunk) return;  // silent: the poll still keeps time
+  int loops = m_loop ? -1 : 0;
+  if (from > 0.0f) {
+    // The rest of the clip, whole sample frames, played once.
+    const Audio::Format f = Audio::OutputFormat();
+    const Uint32 frameBytes = Uint32(std::max(1, f.channels * f.bytesPerSample));
+    const Uint32 offset = Uint32(double(from) * f.frequency) * frameBytes;
+    if (offset >= chunk->alen) return;  // nothing left to hear
+    m_rest = std::make_unique<Mix_Chunk>(Mix_Chunk{0, chunk->abuf + offset, chunk->alen - offset, chunk->volume});
+    chunk = m_rest.get();
+    loops = 0;
+  }
   m_channel = audio_internal::AcquireChannel(this);
   if (m_channel < 0) return;
   ApplyVolume();
-  if (audio_internal::Mixer()->PlayChannelTimed(m_channel, chunk, m_loop ? -1 : 0, -1) < 0) ReleaseChannel();
+  if (audio_internal::Mixer()->PlayChannelTimed(m_channel, chunk, loops, -1) < 0) ReleaseChannel();
 }
 
 void AudioSource::ReleaseChannel() {
-  if (m_channel < 0) return;
-  audio_internal::ReleaseChannel(m_channel);
+  if (m_channel >= 0) audio_internal::ReleaseChannel(m_channel);  // halts it: the rest is no longer read
   m_channel = -1;
+  m_rest.reset();
 }
 
 void AudioSource::ApplyVolume() const {

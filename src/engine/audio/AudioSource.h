@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+struct Mix_Chunk;
+
 namespace engine {
 
 class AudioClip;
@@ -55,8 +57,16 @@ class AudioSource {
  private:
   friend void AudioPoll(float deltaSeconds);
   friend void AudioStopAll();
+ public:
+  // The device has just opened: a source playing without a channel (asked
+  // to play before) starts its channel where its time stands.
+  void StartQueued();
+
+ private:
   enum class State { Stopped, Playing, Paused };
-  void StartChannel();
+  // Plays the clip from `from` seconds in (0: the whole clip, looping if set;
+  // later: the rest once, the poll then loops it from the start).
+  void StartChannel(float from = 0.0f);
   void ReleaseChannel();
   void ApplyVolume() const;
 
@@ -68,6 +78,7 @@ class AudioSource {
   float m_time = 0.0f;
   State m_state = State::Stopped;
   int m_channel = -1;
+  std::unique_ptr<Mix_Chunk> m_rest;  // the part of the clip from a later start
   unsigned long long m_serial = 0;
 };
 

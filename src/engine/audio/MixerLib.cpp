@@ -1,12 +1,20 @@
 #include "engine/audio/MixerLib.h"
 
+#include "engine/log/Log.h"
 #include "engine/platform/SharedLibrary.h"
 
 namespace engine::audio_internal {
 
-const MixerLib* Mixer() {
+namespace {
+std::string& Failure() {
+  static std::string failure;  // written once, by the call that loads
+  return failure;
+}
+}  // namespace
+
+const MixerLib* LoadMixer(std::string* failure) {
   static const MixerLib* lib = []() -> const MixerLib* {
-    SharedLibrary so({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "[Audio]", "SDL_mixer");
+    SharedLibrary so({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "[Audio]", "SDL_mixer", &Failure());
     if (!so.IsOpen()) return nullptr;
     static MixerLib m;
     auto get = [&](auto& fn, const char* name) { so.Get(fn, name); };
@@ -26,6 +34,17 @@ const MixerLib* Mixer() {
     if (!so.Complete()) return nullptr;
     return &m;  // stays loaded for the process
   }();
+  if (!lib && failure) *failure = Failure();
+  return lib;
+}
+
+const MixerLib* Mixer() {
+  const MixerLib* lib = LoadMixer(nullptr);
+  static bool logged = false;
+  if (!lib && !logged) {
+    logged = true;
+    Log::Warning(Failure());
+  }
   return lib;
 }
 

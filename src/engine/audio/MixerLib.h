@@ -5,6 +5,8 @@
 // behind it. nullptr when it cannot be loaded (the engine then runs silent).
 #include <SDL_mixer.h>
 
+#include <string>
+
 namespace engine::audio_internal {
 
 struct MixerLib {
@@ -25,5 +27,7 @@ struct MixerLib {
 
 // Loads the library on the first call; logs once why when it cannot.
 const MixerLib* Mixer();
+// The same from any thread, logging nothing: why it cannot goes to `failure`.
+const MixerLib* LoadMixer(std::string* failure);
 
 }  // namespace engine::audio_internal

@@ -15,11 +15,14 @@ namespace engine {
 class SharedLibrary {
  public:
   // Opens the first of `names` that loads; on none, logs
-  // "<tag> cannot load <what>: <reason>" and stays closed.
-  SharedLibrary(std::initializer_list<const char*> names, const char* tag, const char* what) : m_tag(tag), m_what(what) {
+  // "<tag> cannot load <what>: <reason>" and stays closed. With `failure`
+  // the line goes there instead of the log (a worker thread logs nothing).
+  SharedLibrary(std::initializer_list<const char*> names, const char* tag, const char* what,
+                std::string* failure = nullptr)
+      : m_tag(tag), m_what(what), m_failure(failure) {
     for (const char* name : names)
       if ((m_so = SDL_LoadObject(name))) break;
-    if (!m_so) Log::Warning(std::string(tag) + " cannot load " + what + ": " + SDL_GetError());
+    if (!m_so) Report(std::string(tag) + " cannot load " + what + ": " + SDL_GetError());
   }
   bool IsOpen() const { return m_so != nullptr; }
 
@@ -35,7 +38,7 @@ class SharedLibrary {
   bool Complete() {
     if (m_so && m_ok) return true;
     if (m_so) {
-      Log::Warning(std::string(m_tag) + " " + m_what + " lacks an entry point: " + SDL_GetError());
+      Report(std::string(m_tag) + " " + m_what + " lacks an entry point: " + SDL_GetError());
       SDL_UnloadObject(m_so);
       m_so = nullptr;
     }
@@ -43,10 +46,17 @@ class SharedLibrary {
   }
 
  private:
+  void Report(std::string line) {
+    if (m_failure)
+      *m_failure = std::move(line);
+    else
+      Log::Warning(line);
+  }
   void* m_so = nullptr;
   bool m_ok = true;
   const char* m_tag;
   const char* m_what;
+  std::string* m_failure;
 };
 
 }  // namespace engine

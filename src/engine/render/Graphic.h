@@ -59,6 +59,9 @@ class Graphic : public Component, public IRaycastable {
   bool raycastTarget = true;
 
   virtual void Draw(DrawContext& ctx) = 0;
+  // What a first Draw would need that Draw itself may skip (a label with
+  // no text yet opens its font): done ahead of showing (DrawAhead).
+  virtual void Prepare() {}
 
   // Touch target: the view's rectangle (through its full transform).
   bool IsRaycastTarget() const override { return raycastTarget && IsActiveAndEnabled(); }

@@ -157,6 +157,26 @@ void Renderer::DrawScreenCover(const Sprite* sprite, Color tint) {
   Flush();
 }
 
+void Renderer::WarmUp() {
+  if (m_warm || m_software) return;
+  m_warm = true;
+  Flush();
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, format);
+    if (!s) continue;
+    SDL_Texture* t = MakeSdlTexture(s, "[Renderer.WarmUp]");
+    SDL_FreeSurface(s);
+    if (!t) continue;
+    // Transparent: the next frame clears over it anyway.
+    const SDL_Color clear{255, 255, 255, 0};
+    const SDL_Vertex quad[4] = {{{0, 0}, clear, {0, 0}}, {{2, 0}, clear, {1, 0}}, {{2, 2}, clear, {1, 1}}, {{0, 2}, clear, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_sdl, t, quad, 4, indices, 6);
+    SDL_RenderFlush(m_sdl);
+    SDL_DestroyTexture(t);
+  }
+}
+
 void Renderer::Present() {
   Flush();
   // A partial redraw into a window's surface shows only its boxes: SDL's

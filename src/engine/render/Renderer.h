@@ -68,6 +68,12 @@ class Renderer final : private DrawContext {
   // of a fitted design. Nothing for a missing or empty sprite.
   void DrawScreenCover(const Sprite* sprite, Color tint);
   void Present();
+  // On an accelerated renderer, draws a few invisible textured quads (the
+  // pixel formats pictures and text come in) so a driver that compiles its
+  // pipelines when first used (Mesa's llvmpipe: 5 - 10 ms) does so now, in
+  // a frame behind a cover, not in the frame that first shows pictures.
+  // Once per renderer; nothing on the software renderer.
+  void WarmUp();
   // Copies the current back buffer into a new RGBA surface (caller frees).
   SDL_Surface* ReadPixels();
 
@@ -132,6 +138,7 @@ class Renderer final : private DrawContext {
   // The software renderer draws one call per quad or mesh: it is faster
   // there than one big batch (measured in bench/engine_frame_bench.cpp).
   bool m_software = false;
+  bool m_warm = false;
   const Texture* m_batchTexture = nullptr;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;

@@ -92,6 +92,8 @@ class Label : public Graphic {
   Vec2 CaretPosition(size_t offset);
 
   void Draw(DrawContext& ctx) override;
+  // Opens the label's font (its text may come later).
+  void Prepare() override { GetFont(); }
 
   // The text effect (not owned; the effect takes itself off before it goes).
   void SetTextEffect(ITextEffect* effect);

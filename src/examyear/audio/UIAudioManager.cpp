@@ -26,14 +26,15 @@ const T* FindRecord(std::string_view caller, std::string_view key) {
 
 void UIAudioManager::Init() {
   if (m_music && m_sound) return;
-  // The device (and SDL_mixer) opens at the first sound or after the first
-  // frame is shown, whichever comes first: start-up does not wait for it.
-  engine::Audio::OpenOnFirstUse();  // does nothing when open already
-  // The app replaces a service of the same name, so one poll runs per frame.
+  // The device (and SDL_mixer) opens on a worker from the second frame on,
+  // while the first screen's cover is up (the first frame never waits for
+  // it, nor does a program that stops after it); the poll takes it over
+  // once it is ready. The app replaces a service of the same name, so one
+  // poll runs per frame.
   if (engine::App* app = engine::App::Current())
     app->AddFrameService("audio", [] {
       engine::App* current = engine::App::Current();
-      if (current && current->FramesDrawn() > 0) engine::Audio::OpenIfRequested();
+      if (current && current->FramesDrawn() > 0) engine::Audio::OpenInBackground();  // once
       engine::Audio::Update(engine::Time::DeltaTime());
     });
 
@@ -79,6 +80,16 @@ void UIAudioManager::PlayMusic(std::string_view audio_name) {
   m_music->SetAudio(LoadAudio("Music", record->file), true);
   // At once, whether or not SetAudio began a fade-out (the player orders them).
   m_music->Play(true);
+}
+
+void UIAudioManager::LoadMusicAhead(std::string_view audio_name) {
+  // Outside the game (no root, no tables) there is nothing to load.
+  if (!GameManager::s()) return;
+  try {
+    const Audio_BGM* record = GameData::GetData<Audio_BGM>().Dict.find(audio_name);
+    if (record) engine::AudioClip::LoadAhead("Audios/Music/" + std::string(record->file));
+  } catch (const DataError&) {
+  }
 }
 
 void UIAudioManager::PlayMusic(bool state) {

@@ -4,9 +4,11 @@
 // sound keys rows of Audio_SE (folder "Audios/Sound"); a row's `file` names
 // the clip.
 //
-// - Init(): opens the audio output (once per process), registers the
-//   per-frame audio poll with the running app (its frame service "audio"),
-//   loads the mixer "Audios/UIAudio", finds its Master, Music and Sound
+// - Init(): registers the per-frame audio poll with the running app (its
+//   frame service "audio"), which from the second frame on opens the audio
+//   output on a worker thread (once per process;
+//   engine::Audio::OpenInBackground: sounds asked for before it is ready are
+//   heard from where they stand when it is); loads the mixer "Audios/UIAudio", finds its Master, Music and Sound
 //   groups and creates the music player and the sound pool. Calling it again
 //   changes nothing.
 // - Active: the master switch. Setting it writes the mixer's exposed
@@ -51,6 +53,10 @@ class UIAudioManager : public Manager<UIAudioManager> {
   // A literal key must not turn into the flag overload.
   void PlayMusic(const char* audio_name) { PlayMusic(std::string_view(audio_name)); }
   void PlayMusic(bool state);
+  // Decodes the track of a music key on the audio worker, so the PlayMusic
+  // that follows (a screen's opening) does not read it in its frame.
+  // Nothing for an unknown key (PlayMusic reports it).
+  static void LoadMusicAhead(std::string_view audio_name);
   static void PlaySound(std::string_view audio_name);
   void StopAllSounds();
 

@@ -1,6 +1,7 @@
 #include "examyear/game/Mission_Game.h"
 
 #include "engine/assets/Assets.h"
+#include "examyear/audio/UIAudioManager.h"
 #include "examyear/data/GamePath.h"
 #include "examyear/game/Controller_Game.h"
 #include "examyear/game/GameScreenTop.h"
@@ -25,6 +26,20 @@ void Mission_Game::Open() {
     if (Controller_Game* c = Con()) c->InitGame();
     isReset = false;
   }
+}
+
+void Mission_Game::ResetGame() {
+  isReset = true;
+  // What the run's first frame shows beyond the screen's own layout: the
+  // music, and the pictures of the panels the opening fills (time nodes,
+  // resource icons and cells, the cards' subjects). Asked for now, they are
+  // decoded, rasterised and uploaded behind the move's cover.
+  UIAudioManager::LoadMusicAhead("Game");
+  for (std::string_view folder : {"Textures/TimeNodes", "Textures/Subjects"})
+    for (const std::string& path : engine::Assets::ListTextures(folder)) engine::Assets::Texture(path);
+  engine::Assets::GetSpriteSet("Sprite Assets/ResIconSpriteAsset");
+  for (std::string_view path : {"Textures/UI/timeline_node_current", "Textures/UI/res_slot", "Textures/UI/panel_small"})
+    engine::Assets::Texture(path);
 }
 
 void Mission_Game::Refresh() {

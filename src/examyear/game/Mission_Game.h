@@ -31,8 +31,9 @@ class Mission_Game : public MissionBase {
   engine::Handle<Controller_Game> m_controller;
 
   Controller_Game* Con() const;
-  // The next Open starts a new run (on the run's state, GameData::Status()).
-  void ResetGame() { isReset = true; }
+  // The next Open starts a new run (on the run's state, GameData::Status());
+  // the run's music is decoded meanwhile, behind the move's cover.
+  void ResetGame();
 
   void Open() override;
   void Refresh() override;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/render/DrawAhead.h"
+#include "examyear/ui/TypeScale.h"
 #include "engine/time/Deferred.h"
 #include "examyear/shell/FixedDirector.h"
 #include "examyear/shell/OverlayDirector.h"
@@ -19,6 +21,15 @@ Project* RequireProject(const char* who) {
   if (!project || !project->MissionParent())
     engine::Log::Error(std::string("[MissionDirector.") + who + "] there is no project to show screens in.");
   return project && project->MissionParent() ? project : nullptr;
+}
+
+// A screen move's target is drawn ahead while the cover is up: its tree,
+// and the type scale's fonts, which the texts its Open sets will need.
+void DrawAheadBehindCover(MissionBase* screen) {
+  for (float size : {TypeScale::Heading, TypeScale::Title, TypeScale::Figure, TypeScale::Button, TypeScale::Body,
+                     TypeScale::Hint, TypeScale::Label, TypeScale::Caption, TypeScale::Small, TypeScale::Tiny})
+    for (bool bold : {false, true}) engine::DrawAhead::QueueFont(size, bold);
+  engine::DrawAhead::Queue(screen->GetView());
 }
 
 }  // namespace
@@ -94,6 +105,7 @@ MissionBase* MissionDirector::Replace(const std::string& name, bool darken, cons
   screen->Name = name;
   m_missionKeys.push_back(name);
   screen->Init();
+  DrawAheadBehindCover(screen);
 
   Handle<Project> projectHandle = project;
   Handle<MissionBase> target = screen;
@@ -170,6 +182,7 @@ MissionBase* MissionDirector::Push(const std::string& name, bool darken, const C
   }
   StartWait(wait ? *wait : WaitObject(MISSION_SMOOTH_TIME), std::move(completion));
   Current = screen;
+  if (darken) DrawAheadBehindCover(screen);
   // Jump shows the new screen at once, over the previous one.
   if (!darken && !IsDesktop()) screen->Open();
   return screen;

@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "examyear: %s\n%s", config.error.c_str(), kUsage);
     return 2;
   }
+  // Headless, the program draws what its window would show, at the window's
+  // size: a quarter of the design's pixels on the software renderer.
+  config.headlessSize = {float(config.windowWidth), float(config.windowHeight)};
   if (config.help) {
     std::fputs(kUsage, stdout);
     return 0;

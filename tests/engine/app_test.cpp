@@ -83,6 +83,21 @@ TEST(App, HeadlessDrawsIntoADesignSizedSurface) {
   EXPECT_EQ(App::Current(), &app);
 }
 
+// The program draws headless at its window's size: the design fitted into it.
+TEST(App, AHeadlessSizeFitsTheDesignIntoThatSurface) {
+  AppConfig config = Headless();
+  config.headlessSize = {540, 960};
+  App app;
+  ASSERT_TRUE(app.Init(config));
+  EXPECT_EQ(app.GetScene().CanvasSize(), (Vec2{1080, 1920}));
+  EXPECT_FLOAT_EQ(app.Scaler().PixelsPerUnit(), 0.5f);
+  SDL_Surface* shot = app.Capture();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 540);
+  EXPECT_EQ(shot->h, 960);
+  SDL_FreeSurface(shot);
+}
+
 // A window-size event fits the design again: whole, centred, scaled to fit
 // (no crop, no stretch), with the backdrop in the margins; the capture has
 // the new size. Three shapes: landscape, taller than the design, the same.

@@ -122,7 +122,8 @@ bool App::Init(const AppConfig& config) {
 
   SDL_Renderer* sdl = nullptr;
   if (m_headless) {
-    headless::Target t = headless::CreateTarget(int(config.designSize.x), int(config.designSize.y));
+    const Vec2 size = config.headlessSize.x > 0 && config.headlessSize.y > 0 ? config.headlessSize : config.designSize;
+    headless::Target t = headless::CreateTarget(int(size.x), int(size.y));
     m_surface = t.surface;
     sdl = t.renderer;
   } else {

@@ -57,6 +57,9 @@ struct AppConfig {
   int windowWidth = 540;
   int windowHeight = 960;
   Vec2 designSize{1080, 1920};
+  // The headless surface's size; zero draws at the design size (tests and
+  // screenshots compare at that size).
+  Vec2 headlessSize{0, 0};
   float match = 0.5f;          // the UI scaler's authored match factor
   bool fit = true;             // keep the design whole, centred (UIScaler::SetFit)
   bool manualClock = false;    // Run() takes time from ManualClock()

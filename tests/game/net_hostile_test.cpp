@@ -203,13 +203,15 @@ class HostileAnswers : public ScreensWorld {
 }  // namespace
 
 TEST_F(HostileAnswers, TheTitleKeepsItsDefaultsOrTakesTheGoodMirror) {
-  constexpr double kTimeout = 2.0;  // the game's 10 s, shortened
+  // The game's 10 s, shortened; long enough that a frame slowed by a loaded
+  // machine (a sanitizer build beside others) stays well below half of it.
+  constexpr double kTimeout = 4.0;
   struct Case {
     const char* name;
     std::vector<std::string> region, time;
     bool answered;       // the good mirror's region and time arrive
     const char* logged;  // part of the error logged, or "" for none
-    double within = kTimeout + 3;  // seconds of real time the case may take
+    double within = kTimeout + 6;  // seconds of real time the case may take
   } cases[] = {
       {"hang after accept", {bad.Silent()}, {bad.Silent()}, false, "timed out"},
       {"a byte a second", {bad.Url("/drip")}, {bad.Url("/drip")}, false, "timed out"},

@@ -14,7 +14,7 @@ namespace engine {
 class Button;
 class Image;
 class Label;
-class Sprite;
+struct Sprite;
 class View;
 }  // namespace engine
 

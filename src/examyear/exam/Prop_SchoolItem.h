@@ -15,7 +15,7 @@ namespace engine {
 class Image;
 class Label;
 class RichLabel;
-class Sprite;
+struct Sprite;
 class View;
 }  // namespace engine
 

@@ -5,6 +5,7 @@
 #include "examyear/modes/Panel_Res.h"
 #include "examyear/modes/Panel_Score.h"
 #include "examyear/modes/Panel_Timeline.h"
+#include "examyear/modes/Prop_Res.h"
 
 using engine::View;
 
@@ -29,4 +30,18 @@ GameScreenTop GameScreenTop::Build(View* root, IModeController* controller, std:
 
   top.modeArea = ShellKit::Place(root, "Panel_Mode", {0.5f, 1}, {1000, 1090}, {0, -540});
   return top;
+}
+
+Prop_AwardsParent* GameScreenTop::BuildAwards(engine::View* layer,
+                                              Prop_AwardsParent::ResLineFinder Prop_AwardsParent::*finder) const {
+  auto* awards = layer->AddComponent<Prop_AwardsParent>();
+  engine::Handle<Panel_Res> panel = res;
+  awards->*finder = [panel](const std::string& res_id) -> engine::View* {
+    Panel_Res* p = panel.Get();
+    Prop_Res* line = p ? p->Find(res_id) : nullptr;
+    return line ? line->GetView() : nullptr;
+  };
+  if (score) awards->ref_scoreRect = score->GetView();
+  awards->ref_pileRect = piles.view;
+  return awards;
 }

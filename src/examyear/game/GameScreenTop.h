@@ -16,6 +16,7 @@
 // layer, its mode views) and sets its controller's references.
 #include <functional>
 
+#include "examyear/modes/Prop_AwardsParent.h"
 #include "examyear/shell/ShellKit.h"
 
 class IModeController;
@@ -36,4 +37,9 @@ class GameScreenTop {
   // onSetting.
   static GameScreenTop Build(engine::View* root, IModeController* controller, std::function<void()> onPiles,
                              std::function<void()> onSetting);
+
+  // The award layer's targets: this top's resource cells (handed to the
+  // awards as `finder`, the game's or the tutorial's), score board and piles
+  // button.
+  Prop_AwardsParent* BuildAwards(engine::View* layer, Prop_AwardsParent::ResLineFinder Prop_AwardsParent::*finder) const;
 };

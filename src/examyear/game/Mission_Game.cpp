@@ -11,7 +11,6 @@
 #include "examyear/modes/Panel_Task.h"
 #include "examyear/modes/Panel_Timeline.h"
 #include "examyear/modes/Prop_AwardsParent.h"
-#include "examyear/modes/Prop_Res.h"
 #include "examyear/modes/Window_Piles.h"
 #include "examyear/modes/Window_TaskPlan.h"
 #include "examyear/shell/ShellKit.h"
@@ -46,24 +45,6 @@ void Mission_Game::Refresh() {
   if (Controller_Game* c = Con()) c->Refresh();
 }
 
-namespace {
-// The award layer's targets: the screen's resource cells, score board and
-// piles button.
-Prop_AwardsParent* BuildAwards(View* layer, Controller_Game* con, View* pilesButton) {
-  auto* awards = layer->AddComponent<Prop_AwardsParent>();
-  engine::Handle<Controller_Game> handle = con;
-  awards->m_findResLine = [handle](const std::string& res_id) -> View* {
-    Controller_Game* c = handle.Get();
-    Panel_Res* panel = c ? c->PanelRes() : nullptr;
-    Prop_Res* line = panel ? panel->Find(res_id) : nullptr;
-    return line ? line->GetView() : nullptr;
-  };
-  if (Panel_Score* score = con->ref_panelScore.Get()) awards->ref_scoreRect = score->GetView();
-  awards->ref_pileRect = pilesButton;
-  return awards;
-}
-}  // namespace
-
 void Mission_Game::RegisterLayout() {
   engine::Assets::RegisterLayout(std::string(GamePath::MissionPath) + std::string(TypeName), [] {
     auto root = std::make_unique<View>(std::string(TypeName));
@@ -83,7 +64,7 @@ void Mission_Game::RegisterLayout() {
     View* award = ShellKit::Stretch(root.get(), "AwardParent");
     con->ref_awardParent = award;
 
-    Prop_AwardsParent* awards = BuildAwards(award, con, top.piles.view);
+    Prop_AwardsParent* awards = top.BuildAwards(award, &Prop_AwardsParent::m_findResLine);
     con->ref_panelMode = Panel_Mode::Build(top.modeArea, con, awards);
     return root;
   });

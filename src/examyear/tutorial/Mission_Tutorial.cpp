@@ -8,7 +8,6 @@
 #include "examyear/modes/Panel_Score.h"
 #include "examyear/modes/Panel_Timeline.h"
 #include "examyear/modes/Prop_AwardsParent.h"
-#include "examyear/modes/Prop_Res.h"
 #include "examyear/shell/ShellKit.h"
 #include "examyear/tutorial/Controller_Tutorial.h"
 #include "examyear/tutorial/ModeEndTuto.h"
@@ -22,24 +21,6 @@ void Mission_Tutorial::Open() {
   MissionBase::Open();
   if (Controller_Tutorial* c = Con()) c->InitGame();
 }
-
-namespace {
-// The award layer's targets: the tutorial's resource cells (the tutorial
-// finder), score board and piles button.
-Prop_AwardsParent* BuildAwards(View* layer, Controller_Tutorial* con, View* pilesButton) {
-  auto* awards = layer->AddComponent<Prop_AwardsParent>();
-  engine::Handle<Controller_Tutorial> handle = con;
-  awards->m_findResLineTutorial = [handle](const std::string& res_id) -> View* {
-    Controller_Tutorial* c = handle.Get();
-    Panel_Res* panel = c ? c->PanelRes() : nullptr;
-    Prop_Res* line = panel ? panel->Find(res_id) : nullptr;
-    return line ? line->GetView() : nullptr;
-  };
-  if (Panel_Score* score = con->ref_panelScore.Get()) awards->ref_scoreRect = score->GetView();
-  awards->ref_pileRect = pilesButton;
-  return awards;
-}
-}  // namespace
 
 void Mission_Tutorial::RegisterLayout() {
   engine::Assets::RegisterLayout(std::string(GamePath::MissionPath) + std::string(TypeName), [] {
@@ -58,7 +39,7 @@ void Mission_Tutorial::RegisterLayout() {
     View* modeArea = top.modeArea;
 
     View* award = ShellKit::Stretch(root.get(), "AwardParent");
-    Prop_AwardsParent* awards = BuildAwards(award, con, top.piles.view);
+    Prop_AwardsParent* awards = top.BuildAwards(award, &Prop_AwardsParent::m_findResLineTutorial);
     con->ref_awardParent = awards;
 
     std::vector<ModeBase*> modes;

@@ -210,7 +210,7 @@ TEST_F(HostileAnswers, TheTitleKeepsItsDefaultsOrTakesTheGoodMirror) {
     const char* name;
     std::vector<std::string> region, time;
     bool answered;       // the good mirror's region and time arrive
-    const char* logged;  // part of the error logged, or "" for none
+    const char* logged;  // part of the error logged ('|' between alternatives), or "" for none
     double within = kTimeout + 6;  // seconds of real time the case may take
   } cases[] = {
       {"hang after accept", {bad.Silent()}, {bad.Silent()}, false, "timed out"},
@@ -224,8 +224,9 @@ TEST_F(HostileAnswers, TheTitleKeepsItsDefaultsOrTakesTheGoodMirror) {
       {"refused", {bad.Refusing()}, {bad.Refusing()}, false, "[RequestTask.RequestErrand] Req_0003"},
       {"reset mid-body", {bad.Url("/reset")}, {bad.Url("/reset")}, false, "[RequestTask.RequestErrand] Req_0002"},
       // The process's first TLS set-up loads the system's certificate store
-      // on the client's worker, past the time-out: slow under the sanitizer.
-      {"https to a plain port", {bad.Url("/region", "https")}, {bad.Url("/time", "https")}, false, "SSL", 60},
+      // on the client's worker: under the sanitizer on a loaded machine that
+      // alone can outlast the time-out, which then ends the request instead.
+      {"https to a plain port", {bad.Url("/region", "https")}, {bad.Url("/time", "https")}, false, "SSL|timed out", 60},
       {"a hung mirror beside a good one", {bad.Silent(), bad.Url("/region")}, {bad.Silent(), bad.Url("/time")}, true, ""},
   };
   Mission_Title* title = MissionDirector::s()->Goto<Mission_Title>();
@@ -263,7 +264,14 @@ TEST_F(HostileAnswers, TheTitleKeepsItsDefaultsOrTakesTheGoodMirror) {
     EXPECT_LT(slowest, std::chrono::duration<double>(kTimeout / 2)) << "a frame waited on the network";
     EXPECT_GT(frames, 1);
     if (*k.logged) {
-      EXPECT_TRUE(h->Log().Contains(engine::LogLevel::Error, k.logged)) << k.logged;
+      bool said = false;
+      std::string_view alternatives = k.logged;
+      while (!said && !alternatives.empty()) {
+        const size_t bar = std::min(alternatives.find('|'), alternatives.size());
+        said = h->Log().Contains(engine::LogLevel::Error, alternatives.substr(0, bar));
+        alternatives.remove_prefix(std::min(bar + 1, alternatives.size()));
+      }
+      EXPECT_TRUE(said) << k.logged;
     } else {
       EXPECT_EQ(h->Log().Count(engine::LogLevel::Error), 0u) << "the late mirror's failure is not said";
     }

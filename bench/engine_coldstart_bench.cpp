@@ -16,6 +16,9 @@
 //   game screen (--game: straight into a run), headless and in a window
 //   (needs a display: Xvfb), with the frame that shows the screen and the
 //   ten after it timed on the game's main thread (--frames-after 10).
+//   The window's renderer is the program's own choice; ../opengl and
+//   ../software run it with EXAMYEAR_RENDERER set to that path, in the
+//   same session (the reference keeps the accelerated renderer).
 // - BM_ColdStartStandIn: this program run as "--first-frame", the engine
 //   alone (App::Init headless, a picture, a bold title and two lines of CJK
 //   text, one frame drawn and presented).
@@ -198,6 +201,26 @@ struct PairSetup {
   bool window = false;              // the reference opens a window too
   bool checkContent = false;        // save the frame timed once and read its pixels
   bool timeFrames = false;          // and time it and the ten frames after it
+  const char* renderer = nullptr;   // EXAMYEAR_RENDERER for the program ("" unset)
+};
+
+// EXAMYEAR_RENDERER as a run asks, put back as it was afterwards.
+struct RendererEnvironment {
+  explicit RendererEnvironment(const char* value) {
+    if (const char* was = std::getenv(kVariable)) m_was = was;
+    if (value && *value)
+      setenv(kVariable, value, 1);
+    else if (value)
+      unsetenv(kVariable);
+  }
+  ~RendererEnvironment() {
+    if (m_was)
+      setenv(kVariable, m_was->c_str(), 1);
+    else
+      unsetenv(kVariable);
+  }
+  static constexpr const char* kVariable = "EXAMYEAR_RENDERER";
+  std::optional<std::string> m_was;
 };
 
 // Times the engine against the minimal program, interleaved.
@@ -214,6 +237,7 @@ void Pair(benchmark::State& state, const PairSetup& setup) {
   std::vector<std::string> minimal = {(SelfDir() / "ref_minimal_cjk").string(), face->path,
                                       std::to_string(face->index)};
   if (setup.window) minimal.push_back("window");
+  const RendererEnvironment rendererAsked(setup.renderer);
   if (setup.checkContent) {
     // The frame that shows the screen: the program stops at it and saves it.
     std::vector<std::string> shot = setup.engine;
@@ -294,6 +318,9 @@ void BM_ColdStartGameScreen(benchmark::State& state) {
 void BM_ColdStartGameScreenWindow(benchmark::State& state) {
   Pair(state, {{Program(), "--game", "--exit-after-first-screen"}, true, true, true});
 }
+void BM_ColdStartGameScreenWindowPath(benchmark::State& state, const char* renderer) {
+  Pair(state, {{Program(), "--game", "--exit-after-first-screen"}, true, true, true, renderer});
+}
 void BM_ColdStartStandIn(benchmark::State& state) {
   Pair(state, {{fs::read_symlink("/proc/self/exe").string(), "--first-frame"}});
 }
@@ -301,6 +328,10 @@ BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_ColdStartFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ColdStartGameScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ColdStartGameScreenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_ColdStartGameScreenWindowPath, opengl, "opengl")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_ColdStartGameScreenWindowPath, software, "software")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ColdStartStandIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

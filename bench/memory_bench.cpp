@@ -19,6 +19,8 @@
 // back to the level of the first runs (the benchmark fails otherwise). RSS
 // itself is only reported: it also holds what the allocator keeps.
 //
+// In a window the renderer is chosen as the program chooses it;
+// EXAMYEAR_RENDERER=opengl or =software takes either path.
 //   xvfb-run -a -s "-screen 0 1280x2000x24" build/release/bench/memory_bench
 //   MEMORY_BENCH_WINDOW=1080x1920 xvfb-run -a -s "-screen 0 1280x2000x24" build/release/bench/memory_bench
 #include <benchmark/benchmark.h>
@@ -138,8 +140,11 @@ void BM_Memory(benchmark::State& state) {
       engine::Assets::SetUnheldBudget(SIZE_MAX);
     }
     w.h.Step(0, true);
-    std::printf("window %dx%d, %s%s\n", config.windowWidth, config.windowHeight,
-                w.h.GetApp().Headless() ? "headless" : "in a window", g_before ? ", caches as before" : "");
+    const engine::App& app = w.h.GetApp();
+    std::printf("window %dx%d, %s%s%s\n", config.windowWidth, config.windowHeight,
+                app.Headless() ? "headless" : "in a window, renderer ",
+                app.Headless() ? "" : engine::RendererChoice::Name(app.WindowRendererUsed()),
+                g_before ? ", caches as before" : "");
     Rest(w);
     Report(state, "boot", Counts::Now());
 

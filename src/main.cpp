@@ -20,6 +20,7 @@
 #include "engine/platform/AllocatorSetting.h"
 #include "engine/scene/Scene.h"
 #include "examyear/app/Boot.h"
+#include "examyear/data/Settings.h"
 #include "examyear/run/ContentCheck.h"
 #include "examyear/debug/DemoScreen.h"
 #include "examyear/debug/EffectGallery.h"
@@ -43,7 +44,9 @@ constexpr const char* kUsage =
     "  --demo                      the engine's demo screen instead of the game\n"
     "  --gallery                   the gallery of visual effects instead of the game\n"
     "  --check-content             check the data tables and exit\n"
-    "  --help, -h                  this text\n";
+    "  --help, -h                  this text\n"
+    "The window's renderer: EXAMYEAR_RENDERER=auto|opengl|software in the environment, else the\n"
+    "setting window_renderer; auto draws in software where OpenGL has no GPU behind it.\n";
 }  // namespace
 
 namespace {
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (!config.headless) config.renderer = Settings::GetString(engine::RendererChoice::kSetting, "auto");
   engine::App app;
   if (!app.Init(config)) return 1;
   if (demo) {

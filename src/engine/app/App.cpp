@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/DrawAhead.h"
 #include "engine/platform/AllocatorSetting.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
@@ -141,9 +143,7 @@ bool App::Init(const AppConfig& config) {
     if (!m_window) {
       Log::Error(std::string("[App.Init] window: ") + SDL_GetError());
     } else {
-      sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (!sdl) sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-      if (!sdl) Log::Error(std::string("[App.Init] renderer: ") + SDL_GetError());
+      sdl = CreateWindowRenderer();
     }
   }
   if (!sdl) {
@@ -177,6 +177,55 @@ bool App::Init(const AppConfig& config) {
   return true;
 }
 
+// The window's renderer (engine/platform/RendererChoice.h). The software
+// one draws into the window's own framebuffer: with SDL's framebuffer
+// acceleration off, SDL neither makes the window an OpenGL one nor loads GL.
+SDL_Renderer* App::CreateWindowRenderer() {
+  std::string warning;
+  const WindowRenderer wanted =
+      RendererChoice::Wanted(m_config.renderer, std::getenv(RendererChoice::kEnvironment), &warning);
+  if (!warning.empty()) Log::Warning("[App.Init] " + warning);
+  m_windowRenderer = RendererChoice::Choose(wanted, RendererChoice::Gather(m_window));
+  SDL_Renderer* sdl = nullptr;
+  if (m_windowRenderer == WindowRenderer::Software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+      Log::Warning(std::string("[App.Init] the software renderer in the window: ") + SDL_GetError() + "; trying OpenGL");
+      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+  }
+  if (!sdl) {
+    m_windowRenderer = WindowRenderer::OpenGL;
+    sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Chosen automatically, an OpenGL that rasterises on the CPU (a server
+    // with DRI, a driver without a GPU behind it) is worth a line: the
+    // software renderer would draw the same in less memory.
+    if (sdl && wanted == WindowRenderer::Auto) {
+      using GetString = const unsigned char* (*)(unsigned);
+      auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      const unsigned char* name = getString && SDL_GL_GetCurrentContext() ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+      if (name && RendererChoice::IsSoftwareRasteriser(reinterpret_cast<const char*>(name)))
+        Log::Info(std::string("[App.Init] OpenGL here rasterises on the CPU (") + reinterpret_cast<const char*>(name) +
+                  "); the setting " + std::string(RendererChoice::kSetting) + " or " + RendererChoice::kEnvironment +
+                  " set to software draws the same in less memory");
+    }
+  }
+  if (!sdl) {
+    m_windowRenderer = WindowRenderer::Software;
+    sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!sdl) {
+    Log::Error(std::string("[App.Init] renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  // What was made, whatever SDL's own hints (SDL_RENDER_DRIVER) did to the wish.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl, &info) == 0)
+    m_windowRenderer = (info.flags & SDL_RENDERER_SOFTWARE) ? WindowRenderer::Software : WindowRenderer::OpenGL;
+  return sdl;
+}
+
 void App::Shutdown() {
   if (!m_initialised) return;
   Log::Flush();
@@ -204,6 +253,9 @@ void App::Shutdown() {
   m_surface = nullptr;
   if (m_window) SDL_DestroyWindow(m_window);
   m_window = nullptr;
+  // The next app chooses afresh.
+  if (m_windowRenderer == WindowRenderer::Software) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  m_windowRenderer = WindowRenderer::Auto;
   if (TTF_WasInit()) TTF_Quit();
   IMG_Quit();
   SDL_QuitSubSystem(kSubsystems);

@@ -21,8 +21,9 @@
 // renderer into a surface of the design size; a window-size event (one a
 // test pushes) redirects drawing to a target of the new size, as a resized
 // window would. With a display: a resizable portrait window, shrunk to fit
-// the display's usable area, the accelerated renderer with vsync when there
-// is one.
+// the display's usable area, drawn by the OpenGL renderer with vsync, or by
+// the software renderer into the window's framebuffer where OpenGL would
+// rasterise on the CPU anyway (RendererChoice; the player may set either).
 //
 // Screen size: the scaler fits the design into the screen (letterbox,
 // UIScaler::SetFit) unless config.fit is off; on every size or display
@@ -38,8 +39,10 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/platform/RendererChoice.h"
 
 union SDL_Event;
+struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -67,6 +70,9 @@ struct AppConfig {
   int frameLimit = 0;          // Run() stops after this many frames (0 = none)
   bool exitAfterFirstFrame = false;
   bool help = false;           // --help (or -h): the program prints its usage and exits
+  // The window's renderer as the settings file asks: "auto" (or ""),
+  // "opengl" or "software"; EXAMYEAR_RENDERER overrides it (RendererChoice).
+  std::string renderer;
 
   std::string title = "Exam Year";
   // Why FromArgs refused an argument ("" when all were understood).
@@ -90,6 +96,8 @@ class App {
 
   const AppConfig& Config() const { return m_config; }
   bool Headless() const { return m_headless; }
+  // The renderer the window draws with (OpenGL or Software; Auto headless).
+  WindowRenderer WindowRendererUsed() const { return m_windowRenderer; }
   Scene& GetScene() { return *m_scene; }
   Renderer& GetRenderer() { return *m_renderer; }
   UIScaler& Scaler();
@@ -161,6 +169,7 @@ class App {
   void HandleEvent(const SDL_Event& e);
   void SyncScreenSize();
   void ResizeHeadless(int width, int height);
+  SDL_Renderer* CreateWindowRenderer();
   void Draw();
   void Update(float dt);
   void Rest(RealClock& clock, uint64_t frameStart);
@@ -169,6 +178,7 @@ class App {
   AppConfig m_config;
   bool m_initialised = false;
   bool m_headless = false;
+  WindowRenderer m_windowRenderer = WindowRenderer::Auto;
   bool m_quit = false;
   bool m_redraw = true;           // the window needs a frame, changed or not
   bool m_frameRequested = false;  // RequestFrame since the frame began

@@ -189,10 +189,12 @@ SDL_Renderer* App::CreateWindowRenderer() {
   SDL_Renderer* sdl = nullptr;
   if (m_windowRenderer == WindowRenderer::Software) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_framebufferHint = true;
     sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
       Log::Warning(std::string("[App.Init] the software renderer in the window: ") + SDL_GetError() + "; trying OpenGL");
       SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      m_framebufferHint = false;
     }
   }
   if (!sdl) {
@@ -254,7 +256,8 @@ void App::Shutdown() {
   if (m_window) SDL_DestroyWindow(m_window);
   m_window = nullptr;
   // The next app chooses afresh.
-  if (m_windowRenderer == WindowRenderer::Software) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (m_framebufferHint) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  m_framebufferHint = false;
   m_windowRenderer = WindowRenderer::Auto;
   if (TTF_WasInit()) TTF_Quit();
   IMG_Quit();

@@ -179,6 +179,7 @@ class App {
   bool m_initialised = false;
   bool m_headless = false;
   WindowRenderer m_windowRenderer = WindowRenderer::Auto;
+  bool m_framebufferHint = false;  // SDL_FRAMEBUFFER_ACCELERATION set for the software window
   bool m_quit = false;
   bool m_redraw = true;           // the window needs a frame, changed or not
   bool m_frameRequested = false;  // RequestFrame since the frame began

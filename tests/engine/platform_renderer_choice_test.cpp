@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/headless/Headless.h"
 #include "engine/log/Log.h"
 #include "engine/platform/RendererChoice.h"
 #include "engine/render/Renderer.h"
@@ -106,7 +107,9 @@ TEST(RendererChoice, CpuRasterisersAreKnownByTheirNames) {
 // Without X11 nothing is asked of a server: a dummy-driver window and no
 // window at all give facts that keep OpenGL.
 TEST(RendererChoice, ADummyDriverWindowHasNoServerToAsk) {
-  ASSERT_EQ(SDL_VideoInit("dummy"), 0) << SDL_GetError();
+  headless::UseDummyDrivers();
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
   SDL_Window* window = SDL_CreateWindow("t", 0, 0, 54, 96, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr) << SDL_GetError();
   const DisplayFacts facts = RC::Gather(window);
@@ -115,7 +118,7 @@ TEST(RendererChoice, ADummyDriverWindowHasNoServerToAsk) {
   EXPECT_EQ(RC::Choose(Auto, facts), GL);
   EXPECT_FALSE(RC::Gather(nullptr).x11);
   SDL_DestroyWindow(window);
-  SDL_VideoQuit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Headless keeps its own software renderer into a surface whatever the

@@ -7,10 +7,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,75 @@ TEST_F(AudioStreaming, SamplesEqualTheDecodedClipAcrossTheLoop) {
     EXPECT_TRUE(once->Ended());
     EXPECT_FALSE(once->Failed(nullptr));
   }
+}
+
+namespace {
+// The device's output after the mix, as the audio thread hands it over.
+struct Capture {
+  std::mutex mutex;
+  std::vector<uint8_t> bytes;
+  static void PostMix(void* self, Uint8* stream, int len) {
+    auto* c = static_cast<Capture*>(self);
+    std::lock_guard lock(c->mutex);
+    c->bytes.insert(c->bytes.end(), stream, stream + len);
+  }
+};
+}  // namespace
+
+// Through SDL_mixer on the device: a streamed source's output is the
+// decoded clip's at the channel's volume, sample for sample (the silent
+// chunk under the effect loops inside the device's buffers). A source that
+// starts later in the clip (the take-over of a device that opened in the
+// background) streams from there.
+TEST_F(AudioStreaming, TheMixHearsTheStreamAsItHearsTheDecodedClip) {
+  const fs::path file = WriteNoiseWav("mixed.wav", kLong, 2);
+  auto clip = AudioClip::LoadFile(file);
+  ASSERT_TRUE(clip && clip->Streamed());
+  const std::vector<uint8_t> pcm = Decoded(file);
+  Capture capture;
+  audio_internal::Mixer()->SetPostMix(Capture::PostMix, &capture);  // in place of the limiter
+  AudioSource source;
+  source.SetClip(clip);
+  source.Play();  // volume 1, handed to SDL_mixer at the limiter's headroom
+  const size_t want = 44100 * 4 / 2;
+  size_t start = 0;
+  bool found = false;
+  for (int i = 0; i < 300 && !found; ++i) {
+    SDL_Delay(10);
+    std::lock_guard lock(capture.mutex);
+    for (start = 0; start + 1 < capture.bytes.size() && !capture.bytes[start] && !capture.bytes[start + 1];) start += 2;
+    found = start < capture.bytes.size() && capture.bytes.size() - start >= want;
+  }
+  source.Stop();
+  audio_internal::Mixer()->SetPostMix(nullptr, nullptr);
+  ASSERT_TRUE(found) << "the dummy device mixed half a second";
+  start -= start % 4;
+  const int volume = int(std::lround(audio_internal::ChannelGain() * MIX_MAX_VOLUME));
+  size_t mismatches = 0;
+  for (size_t i = 0; i < want; i += 2) {
+    const int16_t in = int16_t(pcm[i] | pcm[i + 1] << 8);
+    const int16_t out = int16_t(capture.bytes[start + i] | capture.bytes[start + i + 1] << 8);
+    mismatches += out != in * volume / MIX_MAX_VOLUME;
+  }
+  EXPECT_EQ(mismatches, 0u);
+
+  // Started 0.3 s in, as a queued source is at the take-over.
+  Audio::Close();
+  audio_internal::HoldBackgroundOpening(true);
+  Audio::OpenInBackground();
+  AudioSource queued;
+  queued.SetClip(clip);
+  queued.SetLoop(true);
+  queued.Play();
+  Audio::Update(0.3f);
+  EXPECT_EQ(AudioStream::LiveBytes(), 0u) << "no stream before the device";
+  audio_internal::HoldBackgroundOpening(false);
+  Audio::FinishOpening();
+  ASSERT_TRUE(Audio::IsOpen());
+  EXPECT_EQ(audio_internal::Mixer()->Playing(-1), 1);
+  EXPECT_GT(AudioStream::LiveBytes(), 0u);
+  Audio::Update(0.1f);
+  EXPECT_NEAR(queued.Time(), 0.4f, 1e-4f);
 }
 
 // A file cut short under a playing stream: what was read is heard, then

@@ -34,9 +34,10 @@ class AudioClip {
   static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
   static void ClearCache();
   // Decodes the file of `resourcePath` for the device on the audio worker,
-  // so a Load of it later finds its data ready (a long music file takes
-  // milliseconds to read and convert). Only while the device is open or
-  // opening in the background; false when nothing was queued.
+  // so a Load of it later finds its data ready. Only while the device is
+  // open or opening in the background; false when nothing was queued. A
+  // file that streams is not decoded: the kernel is asked to read its
+  // first ring ahead (true).
   static bool LoadAhead(std::string_view resourcePath);
 
   ~AudioClip();

@@ -17,8 +17,9 @@ namespace {
 unsigned long long g_nextSerial = 1;
 
 // What a streamed source's channel plays: silence, looped, whole frames in
-// any device format. The effect below puts the stream's samples in its place.
-Uint8 g_silence[16384];
+// any 16-bit device format (up to 8 channels). The effect below puts the
+// stream's samples in its place.
+Uint8 g_silence[48 * 250];
 Mix_Chunk g_silentChunk{0, g_silence, sizeof g_silence, MIX_MAX_VOLUME};
 
 // On the audio thread: the channel's share of the mix, before its volume.

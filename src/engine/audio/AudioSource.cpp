@@ -146,7 +146,12 @@ void AudioSource::ReleaseChannel() {
   if (m_channel >= 0) audio_internal::ReleaseChannel(m_channel);
   m_channel = -1;
   m_rest.reset();
-  if (m_stream) m_stream->Retire();
+  if (m_stream) {
+    m_stream->Retire();
+    if (int dry = m_stream->Underruns(); dry > 0)
+      Log::Warning("[AudioSource] " + m_stream->File().string() + ": the stream ran dry " + std::to_string(dry) +
+                   " time(s) (the file was read too slowly); silence was heard there");
+  }
   m_stream.reset();
 }
 

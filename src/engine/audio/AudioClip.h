@@ -15,6 +15,7 @@
 //   when the device takes its samples as they are (its rate and channels;
 //   else it is decoded whole); it holds only its header.
 //   Shorter clips (every effect) are decoded whole, to start at once.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -51,6 +51,48 @@ void SplitTriangle(std::vector<SDL_Vertex>& vs, std::vector<int>& out, int a, in
   SplitTriangle(vs, out, m, b, c, texSide, depth + 1);
 }
 
+// SDL's software renderer draws two triangles as a rectangle fill or copy
+// (several times faster than its triangle rasteriser, and without the
+// scratch surface a blended untextured triangle takes) only when they share
+// the rectangle's top-left to bottom-right diagonal. Two triangles that make
+// an upright rectangle of one colour, its texture mapped upright, are
+// written in that order (top-left, top-right, bottom-right; top-left,
+// bottom-right, bottom-left) into `out`; false, `out` untouched, otherwise.
+bool UprightRectangle(const std::vector<SDL_Vertex>& vs, const int* tri, int out[6]) {
+  int corner[4] = {-1, -1, -1, -1};  // top-left, top-right, bottom-right, bottom-left
+  float x0 = vs[size_t(tri[0])].position.x, x1 = x0, y0 = vs[size_t(tri[0])].position.y, y1 = y0;
+  for (int i = 1; i < 6; ++i) {
+    const SDL_FPoint p = vs[size_t(tri[i])].position;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  if (!(x0 < x1 && y0 < y1)) return false;
+  for (int i = 0; i < 6; ++i) {
+    const SDL_FPoint p = vs[size_t(tri[i])].position;
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+    int& c = corner[p.y == y0 ? (p.x == x0 ? 0 : 1) : (p.x == x1 ? 2 : 3)];
+    if (c >= 0 && c != tri[i]) return false;  // one vertex a corner
+    c = tri[i];
+  }
+  for (int c : corner)
+    if (c < 0) return false;
+  // Halves of the rectangle: the triangles share a diagonal and nothing else.
+  auto has = [&](int t, int v) { return tri[3 * t] == v || tri[3 * t + 1] == v || tri[3 * t + 2] == v; };
+  const bool diagonal02 = has(0, corner[0]) && has(0, corner[2]) && has(1, corner[0]) && has(1, corner[2]);
+  const bool diagonal13 = has(0, corner[1]) && has(0, corner[3]) && has(1, corner[1]) && has(1, corner[3]);
+  if (diagonal02 == diagonal13) return false;
+  const SDL_Vertex &tl = vs[size_t(corner[0])], &tr = vs[size_t(corner[1])], &br = vs[size_t(corner[2])],
+                   &bl = vs[size_t(corner[3])];
+  // Then either diagonal draws the same picture.
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (!same(tl.color, tr.color) || !same(tl.color, br.color) || !same(tl.color, bl.color)) return false;
+  if (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x || tl.tex_coord.y != tr.tex_coord.y ||
+      bl.tex_coord.y != br.tex_coord.y)
+    return false;
+  const int order[6] = {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]};
+  std::copy(order, order + 6, out);
+  return true;
+}
+
 // FNV-1a over plain bytes.
 uint64_t Hash(uint64_t h, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -241,11 +283,26 @@ void Renderer::Flush() {
     return;
   }
   SDL_Texture* t = m_batchTexture ? m_batchTexture->Sdl() : nullptr;
-  if (t && m_software) {
-    const double side = std::max(m_batchTexture->width, m_batchTexture->height);
+  if (m_software) {
+    // Upright rectangles in the order SDL draws as rectangles (they need no
+    // split); other textured triangles split where SDL would overflow.
+    const double side = t ? std::max(m_batchTexture->width, m_batchTexture->height) : 0;
     m_split.clear();
-    for (size_t i = 0; i + 2 < m_indices.size(); i += 3)
-      SplitTriangle(m_vertices, m_split, m_indices[i], m_indices[i + 1], m_indices[i + 2], side, 0);
+    size_t i = 0;
+    for (int quad[6]; i + 2 < m_indices.size();) {
+      if (i + 5 < m_indices.size() && UprightRectangle(m_vertices, &m_indices[i], quad)) {
+        m_split.insert(m_split.end(), quad, quad + 6);
+        i += 6;
+      } else if (t) {
+        SplitTriangle(m_vertices, m_split, m_indices[i], m_indices[i + 1], m_indices[i + 2], side, 0);
+        i += 3;
+      } else {
+        m_split.insert(m_split.end(), m_indices.begin() + std::ptrdiff_t(i), m_indices.begin() + std::ptrdiff_t(i + 3));
+        i += 3;
+      }
+    }
+    // Untextured, a trailing part-triangle goes to SDL as before (it refuses it).
+    if (!t) m_split.insert(m_split.end(), m_indices.begin() + std::ptrdiff_t(i), m_indices.end());
     m_indices.swap(m_split);
   }
   if (m_recording) {

@@ -10,7 +10,9 @@
 //   is not drawn.
 // - Quads and meshes are mapped from world design space (y up) to screen
 //   pixels through the UIScaler; on an accelerated renderer consecutive
-//   geometry that shares a texture goes to SDL in one call. Tilted quads (rotation about x or y) are
+//   geometry that shares a texture goes to SDL in one call; on the software
+//   renderer upright rectangles go in the order SDL draws as rectangle
+//   fills and copies. Tilted quads (rotation about x or y) are
 //   projected orthographically, so they appear foreshortened.
 // - A frame is Clear, any number of DrawTree and Immediate() draws (the
 //   scene, then the app's overlays), each over what was drawn before, then

@@ -543,20 +543,27 @@ TEST(DeferredTextures, MadePicturesAreUploadedBetweenFrames) {
 
 // On the software renderer an upright quad of one colour is drawn as SDL
 // draws a rectangle (a fill or a copy, several times faster than its
-// triangles, which also take a scratch surface when blended): the pixels are
-// those of the same rectangles drawn with SDL's own calls on a bare
+// triangles, which also take a scratch surface when blended), and an opaque
+// picture is copied rather than blended unless faded: the pixels are those
+// of the same rectangles drawn blended with SDL's own calls on a bare
 // renderer, byte for byte.
 TEST_F(RenderTest, UprightQuadsAreDrawnAsSdlRectangles) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 50, 30, 32, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_NE(picture, nullptr);
   for (int i = 0; i < 50 * 30; ++i) static_cast<Uint32*>(picture->pixels)[i] = 0x80000000u | Uint32(i * 2654435761u >> 8);
   const TexturePtr texture = app.GetRenderer().CreateTexture(picture, "picture");
+  // An opaque picture is copied unblended unless faded: the same pixels.
+  SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 40, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(solid, nullptr);
+  for (int i = 0; i < 40 * 60; ++i) static_cast<Uint32*>(solid->pixels)[i] = 0xFF000000u | Uint32(i * 2246822519u >> 8);
+  const TexturePtr opaque = app.GetRenderer().CreateTexture(solid, "solid");
   struct Case {
     const char* what;
     SDL_Rect rect;  // pixels, y down
     bool textured;
     Color color;
     bool mirrored;
+    bool solid = false;
   };
   const Case cases[] = {
       {"a blended fill", {100, 100, 300, 200}, false, {0.2f, 0.6f, 1, 0.6f}, false},
@@ -564,13 +571,16 @@ TEST_F(RenderTest, UprightQuadsAreDrawnAsSdlRectangles) {
       {"a copy scaled up", {40, 400, 400, 240}, true, Color::White(), false},
       {"a tinted copy", {600, 400, 300, 180}, true, {1, 0.6f, 0.2f, 0.8f}, false},
       {"a mirrored copy", {300, 900, 200, 120}, true, Color::White(), true},
+      {"an opaque picture scaled up", {600, 700, 160, 240}, true, Color::White(), false, true},
+      {"an opaque picture tinted", {800, 700, 40, 60}, true, {0.5f, 1, 0.8f, 1}, false, true},
+      {"an opaque picture faded", {600, 1000, 200, 300}, true, {1, 1, 1, 0.6f}, false, true},
       {"a fill over the whole screen", {0, 0, 1080, 1920}, false, {0, 0, 0, 0.4f}, false},
   };
   View* root = app.GetScene().Root();
   for (const Case& c : cases) {
     const Vec2 centre{float(c.rect.x) + float(c.rect.w) / 2, 1920 - float(c.rect.y) - float(c.rect.h) / 2};
     View* v = Box(root, c.what, centre, {float(c.rect.w), float(c.rect.h)}, c.color);
-    if (c.textured) v->GetComponent<Fill>()->texture = texture;
+    if (c.textured) v->GetComponent<Fill>()->texture = c.solid ? opaque : texture;
     if (c.mirrored) v->Rect().localScale = {-1, 1, 1};
   }
   SDL_Surface* drawn = app.Capture();
@@ -581,7 +591,9 @@ TEST_F(RenderTest, UprightQuadsAreDrawnAsSdlRectangles) {
   SDL_Renderer* sdl = screen ? SDL_CreateSoftwareRenderer(screen) : nullptr;
   ASSERT_NE(sdl, nullptr);
   SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, picture);
+  SDL_Texture* u = SDL_CreateTextureFromSurface(sdl, solid);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(u, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   SDL_RenderClear(sdl);
@@ -593,9 +605,10 @@ TEST_F(RenderTest, UprightQuadsAreDrawnAsSdlRectangles) {
       SDL_RenderFillRect(sdl, &c.rect);
       continue;
     }
-    SDL_SetTextureColorMod(t, r, g, b);
-    SDL_SetTextureAlphaMod(t, a);
-    SDL_RenderCopyEx(sdl, t, nullptr, &c.rect, 0, nullptr, c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_Texture* from = c.solid ? u : t;
+    SDL_SetTextureColorMod(from, r, g, b);
+    SDL_SetTextureAlphaMod(from, a);
+    SDL_RenderCopyEx(sdl, from, nullptr, &c.rect, 0, nullptr, c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
   ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, expected->pixels, expected->pitch), 0);
   ASSERT_EQ(drawn->w, 1080);
@@ -609,9 +622,11 @@ TEST_F(RenderTest, UprightQuadsAreDrawnAsSdlRectangles) {
     EXPECT_EQ(differ, 0) << c.what << ": rows that differ";
   }
   SDL_DestroyTexture(t);
+  SDL_DestroyTexture(u);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(screen);
   SDL_FreeSurface(expected);
   SDL_FreeSurface(drawn);
   SDL_FreeSurface(picture);
+  SDL_FreeSurface(solid);
 }

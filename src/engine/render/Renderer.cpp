@@ -100,6 +100,24 @@ uint64_t Hash(uint64_t h, const void* data, size_t size) {
   return h;
 }
 
+// Whether every pixel of the surface is opaque (no alpha channel, or every
+// alpha at its full value).
+bool Opaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (SDL_ISPIXELFORMAT_INDEXED(f->format) || SDL_HasColorKey(s)) return false;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+    Uint32 all = f->Amask;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    opaque = all == f->Amask;
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 bool IsSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -135,8 +153,23 @@ SDL_Texture* Renderer::MakeSdlTexture(SDL_Surface* surface, const std::string& k
     Log::Error("[Renderer.CreateTexture] " + key + ": " + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // On the software renderer an opaque picture is copied, not blended
+  // (blending skips nothing there: about 5 times the time of a copy); a
+  // call that fades or tints its alpha blends it (Geometry).
+  SDL_SetTextureBlendMode(t, m_software && Opaque(surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return t;
+}
+
+void Renderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount) {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  bool blend = false;
+  if (texture && m_software && SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE) {
+    for (int i = 0; i < vertexCount && !blend; ++i) blend = vertices[i].color.a < 255;
+    if (blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(m_sdl, texture, vertices, vertexCount, indices, indexCount);
+  if (blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
 TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
@@ -339,7 +372,7 @@ void Renderer::Flush() {
     m_record.indices.insert(m_record.indices.end(), m_indices.begin(), m_indices.end());
     m_record.calls.push_back(r);
   } else {
-    SDL_RenderGeometry(m_sdl, t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
+    Geometry(t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
   }
   ++m_stats.geometryCalls;
   m_vertices.clear();
@@ -479,8 +512,8 @@ void Renderer::ReplayCalls(const Recording& frame, size_t from, const DirtyRegio
   for (size_t i = from; i < frame.calls.size(); ++i) {
     const Recorded& r = frame.calls[i];
     if (box && !r.bounds.Overlaps(*box)) continue;
-    SDL_RenderGeometry(m_sdl, r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount,
-                       frame.indices.data() + r.firstIndex, r.indexCount);
+    Geometry(r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount, frame.indices.data() + r.firstIndex,
+             r.indexCount);
     ++m_replay.calls;
   }
 }
@@ -527,8 +560,8 @@ bool Renderer::FillLayer(Layer& layer, const Layer* start, const Recording& fram
   }
   for (size_t i = from; i < calls; ++i) {
     const Recorded& r = frame.calls[i];
-    SDL_RenderGeometry(m_sdl, r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount,
-                       frame.indices.data() + r.firstIndex, r.indexCount);
+    Geometry(r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount, frame.indices.data() + r.firstIndex,
+             r.indexCount);
   }
   SDL_SetRenderTarget(m_sdl, screen);
   layer.calls = calls, layer.valid = true;

@@ -116,6 +116,9 @@ TEST_P(ExamNames, TypedNamesGoThroughTheExamToTheRecordWindow) {
     ASSERT_NE(cert, nullptr);
     EXPECT_EQ(cert->ref_playerName.Get()->Text(), c.kept);
     EXPECT_EQ(cert->ref_playerName.Get()->DisplayText(), c.kept);  // shown as typed, tags and all
+    // The longest name a player can type (eight CJK letters) stays on its ruled line.
+    engine::Label* shown = cert->ref_playerName.Get();
+    EXPECT_LE(shown->PreferredSize().x, shown->GetView()->Size().x) << "the name runs out of its box";
     EXPECT_EQ(OnDisk().record_name, c.kept);
     if (c.kept.size() > 16) h.Screenshot("names_certificate_long");
     WindowDirector::s()->Close<Window_Graduate>();

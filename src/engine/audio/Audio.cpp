@@ -13,6 +13,7 @@
 #include "engine/audio/AudioInternal.h"
 #include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/MixerLib.h"
 #include "engine/log/Log.h"
 
@@ -106,7 +107,12 @@ int AcquireChannel(AudioSource* source) {
 void ReleaseChannel(int channel) {
   AudioState& s = State();
   if (channel < 0 || size_t(channel) >= s.channelOwner.size()) return;
-  if (s.open) Mixer()->HaltChannel(channel);
+  if (s.open) {
+    Mixer()->HaltChannel(channel);
+    // A halt drops a stream's effect only from a playing channel (not one
+    // whose start failed).
+    Mixer()->UnregisterAllEffects(channel);
+  }
   s.channelOwner[size_t(channel)] = nullptr;
 }
 
@@ -123,6 +129,12 @@ void HoldBackgroundOpening(bool hold) {
   o.changed.notify_all();
 }
 void CountEndedUnheard() { ++State().endedUnheard; }
+
+size_t HeldBytes() {
+  size_t bytes = AudioStream::LiveBytes();
+  for (AudioClip* clip : State().clips) bytes += clip->DecodedBytes();
+  return bytes;
+}
 
 bool DecodeAhead(const std::string& file) {
   AudioState& s = State();
@@ -371,6 +383,7 @@ void Close() {
   }
   if (!s.open) return;
   AudioStopAll();
+  AudioStream::StopThread();
   for (AudioClip* clip : s.clips) clip->ReleaseChunk();
   s.channelOwner.clear();
   if (s.limited) audio_internal::Mixer()->SetPostMix(nullptr, nullptr);
@@ -422,7 +435,20 @@ void AudioPoll(float deltaSeconds) {
     if (src->m_state != AudioSource::State::Playing) continue;
     float length = src->m_clip ? src->m_clip->Length() : 0.0f;
     src->m_time += deltaSeconds;
-    bool channelEnded = src->m_channel >= 0 && !audio_internal::Mixer()->Playing(src->m_channel);
+    if (AudioStream* stream = src->m_stream.get()) {
+      std::string why;
+      if (stream->Ended() && stream->Failed(&why)) {
+        // Cut short or unreadable: what was read has been heard; no finish callback.
+        Log::Warning("[AudioSource] " + stream->File().string() + ": " + why + "; the track ends");
+        src->ReleaseChannel();
+        src->m_state = AudioSource::State::Stopped;
+        src->m_time = 0.0f;
+        continue;
+      }
+      if (!AudioStream::ThreadRunning()) stream->ReadAhead();  // no stream thread could start
+    }
+    bool channelEnded = src->m_channel >= 0 && (!audio_internal::Mixer()->Playing(src->m_channel) ||
+                                                (src->m_stream && src->m_stream->Ended()));
     if (src->m_loop) {
       if (length > 0.0f) src->m_time = std::fmod(src->m_time, length);
       if (channelEnded) src->StartChannel();  // halted from outside: keep the loop going

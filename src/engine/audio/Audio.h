@@ -25,8 +25,9 @@
 //   duration in seconds. Update advances every playing source's time, ends
 //   sources whose clip has played out (state goes to stopped, the channel is
 //   freed, the source's finish callback runs, on this thread), and pushes
-//   volume x group gain into SDL_mixer. No SDL_mixer callback is used: the
-//   audio thread never touches a source.
+//   volume x group gain into SDL_mixer. The audio thread never touches a
+//   source: SDL_mixer's hooks on it are the output limiter (the mixed
+//   buffer only) and a streamed channel's effect (its stream only).
 // - Each playing source holds one SDL_mixer channel; the channel count
 //   doubles when all are taken and never shrinks.
 namespace engine::Audio {

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstring>
 #include <map>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioInternal.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/MixerLib.h"
+#include "engine/audio/WavHeader.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 
@@ -17,45 +17,6 @@ namespace {
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& ClipCache() {
   static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
   return cache;
-}
-// A PCM WAV file's format and data size from its chunks, without its data
-// (a long track is megabytes); ok is false for anything else.
-struct WavHeader {
-  bool ok = false;
-  int frequency = 0, channels = 0, frameBytes = 0;
-  uint64_t dataBytes = 0;
-};
-WavHeader ReadWavHeader(const std::filesystem::path& file) {
-  WavHeader h;
-  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-  if (!rw) return h;
-  const Sint64 size = SDL_RWsize(rw);
-  Uint8 riff[12];
-  bool fmt = false;
-  if (SDL_RWread(rw, riff, 1, 12) == 12 && std::memcmp(riff, "RIFF", 4) == 0 && std::memcmp(riff + 8, "WAVE", 4) == 0) {
-    for (Uint8 head[8]; SDL_RWread(rw, head, 1, 8) == 8;) {
-      const Uint32 bytes = Uint32(head[4]) | Uint32(head[5]) << 8 | Uint32(head[6]) << 16 | Uint32(head[7]) << 24;
-      const Sint64 at = SDL_RWtell(rw);
-      if (std::memcmp(head, "fmt ", 4) == 0 && bytes >= 16) {
-        Uint8 f[16];
-        if (SDL_RWread(rw, f, 1, 16) != 16) break;
-        const int tag = f[0] | f[1] << 8, bits = f[14] | f[15] << 8;
-        h.channels = f[2] | f[3] << 8;
-        h.frequency = int(Uint32(f[4]) | Uint32(f[5]) << 8 | Uint32(f[6]) << 16 | Uint32(f[7]) << 24);
-        h.frameBytes = bits / 8 * h.channels;
-        fmt = tag == 1 && bits % 8 == 0 && h.frameBytes > 0 && h.frequency > 0;
-        if (!fmt) break;
-      } else if (std::memcmp(head, "data", 4) == 0) {
-        // A data chunk cut short by the file's end counts what is there.
-        h.dataBytes = std::min<uint64_t>(bytes, uint64_t(std::max<Sint64>(0, size - at)));
-        h.ok = fmt;
-        break;
-      }
-      if (SDL_RWseek(rw, at + bytes + (bytes & 1), RW_SEEK_SET) < 0) break;
-    }
-  }
-  SDL_RWclose(rw);
-  return h;
 }
 }  // namespace
 
@@ -80,21 +41,31 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   clip->m_name = file.string();
   clip->m_file = file;
   audio_internal::RegisterClip(clip.get());
+  // A long PCM WAV plays from its file (AudioStream): only its header is read.
+  // (Where the device is open, only when it takes the file's samples as they are.)
+  const WavHeader h = WavHeader::Read(file);
+  clip->m_streamed = Streams(h);
+  if (clip->m_streamed) clip->m_wav = h;
   if (Audio::OpenIfRequested()) {
-    Mix_Chunk* chunk = clip->Chunk();
-    if (!chunk) return nullptr;  // Chunk() warned
     Audio::Format f = Audio::OutputFormat();
     clip->m_frequency = f.frequency;
     clip->m_channels = f.channels;
+    clip->m_streamed = clip->m_streamed && AudioStream::Feedable(h, f);
+    if (clip->m_streamed) {
+      clip->m_length = float(h.Seconds());
+      return clip;
+    }
+    Mix_Chunk* chunk = clip->Chunk();
+    if (!chunk) return nullptr;  // Chunk() warned
     clip->m_length = float(double(chunk->alen) / (double(f.frequency) * f.channels * f.bytesPerSample));
     return clip;
   }
   // Silent mode: the length from the header; only a file it cannot read
   // that way is read whole.
-  if (WavHeader h = ReadWavHeader(file); h.ok) {
+  if (h.ok) {
     clip->m_frequency = h.frequency;
     clip->m_channels = h.channels;
-    clip->m_length = float(double(h.dataBytes) / (double(h.frequency) * h.frameBytes));
+    clip->m_length = float(h.Seconds());
     return clip;
   }
   SDL_AudioSpec wav{};
@@ -121,7 +92,14 @@ void AudioClip::ClearCache() { ClipCache().clear(); }
 bool AudioClip::LoadAhead(std::string_view resourcePath) {
   if (ClipCache().count(resourcePath)) return true;
   auto file = Assets::Resolve(std::string(resourcePath), {".wav", ".ogg"});
-  return file && audio_internal::DecodeAhead(file->string());
+  if (!file) return false;
+  // A track that streams is not decoded: its first blocks are read ahead
+  // into the page cache instead.
+  if (const WavHeader h = WavHeader::Read(*file); Streams(h)) {
+    AudioStream::Warm(*file, h);
+    return true;
+  }
+  return audio_internal::DecodeAhead(file->string());
 }
 
 AudioClip::~AudioClip() {
@@ -144,6 +122,8 @@ Mix_Chunk* AudioClip::Chunk() {
   }
   return m_chunk;
 }
+
+size_t AudioClip::DecodedBytes() const { return m_chunk ? size_t(m_chunk->alen) : 0; }
 
 void AudioClip::ReleaseChunk() {
   if (m_chunk) audio_internal::Mixer()->FreeChunk(m_chunk);

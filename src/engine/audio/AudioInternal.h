@@ -1,5 +1,6 @@
 #pragma once
 // Shared state of Audio, AudioClip and AudioSource (not for game code).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ bool Opening();
 void HoldBackgroundOpening(bool hold);
 // A source played out unheard while the device opened.
 void CountEndedUnheard();
+// Bytes of samples held: the clips' decoded data and the live streams'
+// rings (tests and figures count these, not RSS).
+size_t HeldBytes();
 // Queues `file` to be decoded for the device on the audio worker (while
 // the device opens or once it is open); false when there is none to
 // decode for.

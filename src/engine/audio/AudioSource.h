@@ -14,6 +14,11 @@
 // - Sources are plain objects owned by whoever creates them; destroying a
 //   playing source silences it. Not copyable or movable (the audio poll
 //   refers to it).
+// - A streamed clip (AudioClip::Streamed) plays through an AudioStream of
+//   its own: a silent looping chunk on the channel whose samples an
+//   SDL_mixer effect replaces with the stream's, so volume, pause and halt
+//   act on it as on any channel. A stream whose file fails ends the source
+//   (stopped, no finish callback) with a warning once what was read is heard.
 #include <functional>
 #include <memory>
 
@@ -23,6 +28,7 @@ namespace engine {
 
 class AudioClip;
 class AudioMixerGroup;
+class AudioStream;
 
 class AudioSource {
  public:
@@ -67,6 +73,9 @@ class AudioSource {
   // Plays the clip from `from` seconds in (0: the whole clip, looping if set;
   // later: the rest once, the poll then loops it from the start).
   void StartChannel(float from = 0.0f);
+  // The same for a streamed clip: from `from` seconds on, looping on from
+  // the start when set.
+  void StartStream(float from);
   void ReleaseChannel();
   void ApplyVolume() const;
 
@@ -79,6 +88,7 @@ class AudioSource {
   State m_state = State::Stopped;
   int m_channel = -1;
   std::unique_ptr<Mix_Chunk> m_rest;  // the part of the clip from a later start
+  std::shared_ptr<AudioStream> m_stream;  // while a streamed clip has the channel
   unsigned long long m_serial = 0;
 };
 

@@ -31,6 +31,8 @@ const MixerLib* LoadMixer(std::string* failure) {
     get(m.Volume, "Mix_Volume");
     get(m.Playing, "Mix_Playing");
     get(m.SetPostMix, "Mix_SetPostMix");
+    get(m.RegisterEffect, "Mix_RegisterEffect");
+    get(m.UnregisterAllEffects, "Mix_UnregisterAllEffects");
     if (!so.Complete()) return nullptr;
     return &m;  // stays loaded for the process
   }();

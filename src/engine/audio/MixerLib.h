@@ -23,6 +23,8 @@ struct MixerLib {
   decltype(&::Mix_Volume) Volume;
   decltype(&::Mix_Playing) Playing;
   decltype(&::Mix_SetPostMix) SetPostMix;
+  decltype(&::Mix_RegisterEffect) RegisterEffect;
+  decltype(&::Mix_UnregisterAllEffects) UnregisterAllEffects;
 };
 
 // Loads the library on the first call; logs once why when it cannot.

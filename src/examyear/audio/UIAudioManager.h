@@ -53,8 +53,9 @@ class UIAudioManager : public Manager<UIAudioManager> {
   // A literal key must not turn into the flag overload.
   void PlayMusic(const char* audio_name) { PlayMusic(std::string_view(audio_name)); }
   void PlayMusic(bool state);
-  // Decodes the track of a music key on the audio worker, so the PlayMusic
-  // that follows (a screen's opening) does not read it in its frame.
+  // Readies the track of a music key (AudioClip::LoadAhead: the start of
+  // its file read ahead), so the PlayMusic that follows (a screen's
+  // opening) does not wait for the disk in its frame.
   // Nothing for an unknown key (PlayMusic reports it).
   static void LoadMusicAhead(std::string_view audio_name);
   static void PlaySound(std::string_view audio_name);

@@ -145,7 +145,8 @@ void Window_Graduate::RegisterLayout() {
     w->ref_univNameOuter = ShellKit::AddLabel(outer, "", 56, Palette::Ink, TextAlign::MiddleCenter, true);
     // "<name> 同学：" on the ruled line, the name ending just left of the middle.
     View* player = ShellKit::Place(cert, "PlayerName", {0, 1}, {380, 80}, {90, -535});
-    engine::Label* playerLabel = ShellKit::AddLabel(player, "", 50, Palette::Ink, TextAlign::MiddleRight, true);
+    // 46 px: the longest name (eight CJK letters) fits the line inside the border.
+    engine::Label* playerLabel = ShellKit::AddLabel(player, "", 46, Palette::Ink, TextAlign::MiddleRight, true);
     playerLabel->wrap = false;
     w->ref_playerName = playerLabel;
     View* dear = ShellKit::Place(cert, "Dear", {0, 1}, {240, 80}, {482, -535});

@@ -421,24 +421,27 @@ TEST(Fonts, AnOverrideNamesTheFileAndFace) {
 
 TEST_F(RenderTest, BigTexturedQuadsStayInsideTheirTexture) {
   // A full-screen quad from a big texture: the size where the software
-  // triangle blitter's fixed-point maths used to overflow.
+  // triangle blitter's fixed-point maths used to overflow. Tilted it is
+  // drawn as triangles (split); upright, as one copy (not split).
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(src, nullptr);
   SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 200, 40, 10, 255));
   View* v = Box(app.GetScene().Root(), "Backdrop", {540, 960}, {1080, 1920}, Color::White());
   v->GetComponent<Fill>()->texture = app.GetRenderer().CreateTexture(src, "big");
   SDL_FreeSurface(src);
-  v->Rect().localEulerAngles = {0, 0, 0.5f};  // not a plain blit
-  SDL_Surface* s = app.Capture();
-  ASSERT_NE(s, nullptr);
-  int wrong = 0;
-  for (int y = 40; y < 1880; y += 37)
-    for (int x = 40; x < 1040; x += 29) {
-      SDL_Color c = At(s, x, y);
-      if (std::abs(c.r - 200) > 3 || std::abs(c.g - 40) > 3 || std::abs(c.b - 10) > 3) ++wrong;
-    }
-  SDL_FreeSurface(s);
-  EXPECT_EQ(wrong, 0);
+  for (float angle : {0.5f, 0.0f}) {
+    v->Rect().localEulerAngles = {0, 0, angle};
+    SDL_Surface* s = app.Capture();
+    ASSERT_NE(s, nullptr);
+    int wrong = 0;
+    for (int y = 40; y < 1880; y += 37)
+      for (int x = 40; x < 1040; x += 29) {
+        SDL_Color c = At(s, x, y);
+        if (std::abs(c.r - 200) > 3 || std::abs(c.g - 40) > 3 || std::abs(c.b - 10) > 3) ++wrong;
+      }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(wrong, 0) << "at " << angle << " degrees";
+  }
 }
 
 // Deferred textures: whether a worker or the drawing thread makes the

@@ -20,13 +20,15 @@
 // the window surface, e.g. under Xvfb:
 //   Xvfb :97 -screen 0 1280x2000x24 & DISPLAY=:97 SOFTGL_BENCH_WINDOW=1 build/release/bench/game_softgl_bench
 // SOFTGL_BENCH_DRIVER=opengl (with a window) measures the accelerated path
-// (Mesa's llvmpipe under Xvfb) the same way.
+// (Mesa's llvmpipe under Xvfb) the same way. SOFTGL_BENCH_SIZE=1080x1920
+// draws at another size (headless or in a window).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -74,13 +76,17 @@ struct SoftWorld {
     c.manualClock = true;
     c.windowWidth = 540;
     c.windowHeight = 960;
+    if (const char* size = std::getenv("SOFTGL_BENCH_SIZE")) {
+      int sw = 0, sh = 0;
+      if (std::sscanf(size, "%dx%d", &sw, &sh) == 2 && sw > 0 && sh > 0) c.windowWidth = sw, c.windowHeight = sh;
+    }
     if (!app.Init(c)) return;
     if (!window) {
       SDL_Event e{};
       e.type = SDL_WINDOWEVENT;
       e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-      e.window.data1 = 540;
-      e.window.data2 = 960;
+      e.window.data1 = c.windowWidth;
+      e.window.data2 = c.windowHeight;
       SDL_PushEvent(&e);
     }
     app.Step(kStep, false);

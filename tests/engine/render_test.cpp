@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -420,24 +421,27 @@ TEST(Fonts, AnOverrideNamesTheFileAndFace) {
 
 TEST_F(RenderTest, BigTexturedQuadsStayInsideTheirTexture) {
   // A full-screen quad from a big texture: the size where the software
-  // triangle blitter's fixed-point maths used to overflow.
+  // triangle blitter's fixed-point maths used to overflow. Tilted it is
+  // drawn as triangles (split); upright, as one copy (not split).
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(src, nullptr);
   SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 200, 40, 10, 255));
   View* v = Box(app.GetScene().Root(), "Backdrop", {540, 960}, {1080, 1920}, Color::White());
   v->GetComponent<Fill>()->texture = app.GetRenderer().CreateTexture(src, "big");
   SDL_FreeSurface(src);
-  v->Rect().localEulerAngles = {0, 0, 0.5f};  // not a plain blit
-  SDL_Surface* s = app.Capture();
-  ASSERT_NE(s, nullptr);
-  int wrong = 0;
-  for (int y = 40; y < 1880; y += 37)
-    for (int x = 40; x < 1040; x += 29) {
-      SDL_Color c = At(s, x, y);
-      if (std::abs(c.r - 200) > 3 || std::abs(c.g - 40) > 3 || std::abs(c.b - 10) > 3) ++wrong;
-    }
-  SDL_FreeSurface(s);
-  EXPECT_EQ(wrong, 0);
+  for (float angle : {0.5f, 0.0f}) {
+    v->Rect().localEulerAngles = {0, 0, angle};
+    SDL_Surface* s = app.Capture();
+    ASSERT_NE(s, nullptr);
+    int wrong = 0;
+    for (int y = 40; y < 1880; y += 37)
+      for (int x = 40; x < 1040; x += 29) {
+        SDL_Color c = At(s, x, y);
+        if (std::abs(c.r - 200) > 3 || std::abs(c.g - 40) > 3 || std::abs(c.b - 10) > 3) ++wrong;
+      }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(wrong, 0) << "at " << angle << " degrees";
+  }
 }
 
 // Deferred textures: whether a worker or the drawing thread makes the
@@ -538,4 +542,94 @@ TEST(DeferredTextures, MadePicturesAreUploadedBetweenFrames) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "no pixels for the failing one"));
   EXPECT_EQ(runs.load(), 3);  // nothing made twice
   Texture::StopBackgroundWork();
+}
+
+// On the software renderer an upright quad of one colour is drawn as SDL
+// draws a rectangle (a fill or a copy, several times faster than its
+// triangles, which also take a scratch surface when blended), and an opaque
+// picture is copied rather than blended unless faded: the pixels are those
+// of the same rectangles drawn blended with SDL's own calls on a bare
+// renderer, byte for byte.
+TEST_F(RenderTest, UprightQuadsAreDrawnAsSdlRectangles) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 50, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(picture, nullptr);
+  for (int i = 0; i < 50 * 30; ++i) static_cast<Uint32*>(picture->pixels)[i] = 0x80000000u | Uint32(i * 2654435761u >> 8);
+  const TexturePtr texture = app.GetRenderer().CreateTexture(picture, "picture");
+  // An opaque picture is copied unblended unless faded: the same pixels.
+  SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 40, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(solid, nullptr);
+  for (int i = 0; i < 40 * 60; ++i) static_cast<Uint32*>(solid->pixels)[i] = 0xFF000000u | Uint32(i * 2246822519u >> 8);
+  const TexturePtr opaque = app.GetRenderer().CreateTexture(solid, "solid");
+  struct Case {
+    const char* what;
+    SDL_Rect rect;  // pixels, y down
+    bool textured;
+    Color color;
+    bool mirrored;
+    bool solid = false;
+  };
+  const Case cases[] = {
+      {"a blended fill", {100, 100, 300, 200}, false, {0.2f, 0.6f, 1, 0.6f}, false},
+      {"a copy at the picture's size", {500, 120, 50, 30}, true, Color::White(), false},
+      {"a copy scaled up", {40, 400, 400, 240}, true, Color::White(), false},
+      {"a tinted copy", {600, 400, 300, 180}, true, {1, 0.6f, 0.2f, 0.8f}, false},
+      {"a mirrored copy", {300, 900, 200, 120}, true, Color::White(), true},
+      {"an opaque picture scaled up", {600, 700, 160, 240}, true, Color::White(), false, true},
+      {"an opaque picture tinted", {800, 700, 40, 60}, true, {0.5f, 1, 0.8f, 1}, false, true},
+      {"an opaque picture faded", {600, 1000, 200, 300}, true, {1, 1, 1, 0.6f}, false, true},
+      {"a fill over the whole screen", {0, 0, 1080, 1920}, false, {0, 0, 0, 0.4f}, false},
+  };
+  View* root = app.GetScene().Root();
+  for (const Case& c : cases) {
+    const Vec2 centre{float(c.rect.x) + float(c.rect.w) / 2, 1920 - float(c.rect.y) - float(c.rect.h) / 2};
+    View* v = Box(root, c.what, centre, {float(c.rect.w), float(c.rect.h)}, c.color);
+    if (c.textured) v->GetComponent<Fill>()->texture = c.solid ? opaque : texture;
+    if (c.mirrored) v->Rect().localScale = {-1, 1, 1};
+  }
+  SDL_Surface* drawn = app.Capture();
+  ASSERT_NE(drawn, nullptr);
+
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = screen ? SDL_CreateSoftwareRenderer(screen) : nullptr;
+  ASSERT_NE(sdl, nullptr);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, picture);
+  SDL_Texture* u = SDL_CreateTextureFromSurface(sdl, solid);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(u, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  auto channel = [](float v) { return Uint8(v * 255 + 0.5f); };
+  for (const Case& c : cases) {
+    const Uint8 r = channel(c.color.r), g = channel(c.color.g), b = channel(c.color.b), a = channel(c.color.a);
+    if (!c.textured) {
+      SDL_SetRenderDrawColor(sdl, r, g, b, a);
+      SDL_RenderFillRect(sdl, &c.rect);
+      continue;
+    }
+    SDL_Texture* from = c.solid ? u : t;
+    SDL_SetTextureColorMod(from, r, g, b);
+    SDL_SetTextureAlphaMod(from, a);
+    SDL_RenderCopyEx(sdl, from, nullptr, &c.rect, 0, nullptr, c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, expected->pixels, expected->pitch), 0);
+  ASSERT_EQ(drawn->w, 1080);
+  ASSERT_EQ(drawn->h, 1920);
+  for (const Case& c : cases) {
+    int differ = 0;
+    for (int y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
+      differ += std::memcmp(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch + c.rect.x * 4,
+                            static_cast<const Uint8*>(expected->pixels) + y * expected->pitch + c.rect.x * 4,
+                            size_t(c.rect.w) * 4) != 0;
+    EXPECT_EQ(differ, 0) << c.what << ": rows that differ";
+  }
+  SDL_DestroyTexture(t);
+  SDL_DestroyTexture(u);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(screen);
+  SDL_FreeSurface(expected);
+  SDL_FreeSurface(drawn);
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(solid);
 }

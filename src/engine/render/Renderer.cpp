@@ -51,11 +51,71 @@ void SplitTriangle(std::vector<SDL_Vertex>& vs, std::vector<int>& out, int a, in
   SplitTriangle(vs, out, m, b, c, texSide, depth + 1);
 }
 
+// SDL's software renderer draws two triangles as a rectangle fill or copy
+// (several times faster than its triangle rasteriser, and without the
+// scratch surface a blended untextured triangle takes) only when they share
+// the rectangle's top-left to bottom-right diagonal. Two triangles that make
+// an upright rectangle of one colour, its texture mapped upright, are
+// written in that order (top-left, top-right, bottom-right; top-left,
+// bottom-right, bottom-left) into `out`; false, `out` untouched, otherwise.
+bool UprightRectangle(const std::vector<SDL_Vertex>& vs, const int* tri, int out[6]) {
+  int corner[4] = {-1, -1, -1, -1};  // top-left, top-right, bottom-right, bottom-left
+  float x0 = vs[size_t(tri[0])].position.x, x1 = x0, y0 = vs[size_t(tri[0])].position.y, y1 = y0;
+  for (int i = 1; i < 6; ++i) {
+    const SDL_FPoint p = vs[size_t(tri[i])].position;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  if (!(x0 < x1 && y0 < y1)) return false;
+  for (int i = 0; i < 6; ++i) {
+    const SDL_FPoint p = vs[size_t(tri[i])].position;
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+    int& c = corner[p.y == y0 ? (p.x == x0 ? 0 : 1) : (p.x == x1 ? 2 : 3)];
+    if (c >= 0 && c != tri[i]) return false;  // one vertex a corner
+    c = tri[i];
+  }
+  for (int c : corner)
+    if (c < 0) return false;
+  // Halves of the rectangle: the triangles share a diagonal and nothing else.
+  auto has = [&](int t, int v) { return tri[3 * t] == v || tri[3 * t + 1] == v || tri[3 * t + 2] == v; };
+  const bool diagonal02 = has(0, corner[0]) && has(0, corner[2]) && has(1, corner[0]) && has(1, corner[2]);
+  const bool diagonal13 = has(0, corner[1]) && has(0, corner[3]) && has(1, corner[1]) && has(1, corner[3]);
+  if (diagonal02 == diagonal13) return false;
+  const SDL_Vertex &tl = vs[size_t(corner[0])], &tr = vs[size_t(corner[1])], &br = vs[size_t(corner[2])],
+                   &bl = vs[size_t(corner[3])];
+  // Then either diagonal draws the same picture.
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (!same(tl.color, tr.color) || !same(tl.color, br.color) || !same(tl.color, bl.color)) return false;
+  if (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x || tl.tex_coord.y != tr.tex_coord.y ||
+      bl.tex_coord.y != br.tex_coord.y)
+    return false;
+  const int order[6] = {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]};
+  std::copy(order, order + 6, out);
+  return true;
+}
+
 // FNV-1a over plain bytes.
 uint64_t Hash(uint64_t h, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
+}
+
+// Whether every pixel of the surface is opaque (no alpha channel, or every
+// alpha at its full value).
+bool Opaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (SDL_ISPIXELFORMAT_INDEXED(f->format) || SDL_HasColorKey(s)) return false;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+    Uint32 all = f->Amask;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    opaque = all == f->Amask;
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
 }
 
 bool IsSoftware(SDL_Renderer* r) {
@@ -93,8 +153,23 @@ SDL_Texture* Renderer::MakeSdlTexture(SDL_Surface* surface, const std::string& k
     Log::Error("[Renderer.CreateTexture] " + key + ": " + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // On the software renderer an opaque picture is copied, not blended
+  // (blending skips nothing there: about 5 times the time of a copy); a
+  // call that fades or tints its alpha blends it (Geometry).
+  SDL_SetTextureBlendMode(t, m_software && Opaque(surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return t;
+}
+
+void Renderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount) {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  bool blend = false;
+  if (texture && m_software && SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE) {
+    for (int i = 0; i < vertexCount && !blend; ++i) blend = vertices[i].color.a < 255;
+    if (blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(m_sdl, texture, vertices, vertexCount, indices, indexCount);
+  if (blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
 TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string key) {
@@ -241,11 +316,26 @@ void Renderer::Flush() {
     return;
   }
   SDL_Texture* t = m_batchTexture ? m_batchTexture->Sdl() : nullptr;
-  if (t && m_software) {
-    const double side = std::max(m_batchTexture->width, m_batchTexture->height);
+  if (m_software) {
+    // Upright rectangles in the order SDL draws as rectangles (they need no
+    // split); other textured triangles split where SDL would overflow.
+    const double side = t ? std::max(m_batchTexture->width, m_batchTexture->height) : 0;
     m_split.clear();
-    for (size_t i = 0; i + 2 < m_indices.size(); i += 3)
-      SplitTriangle(m_vertices, m_split, m_indices[i], m_indices[i + 1], m_indices[i + 2], side, 0);
+    size_t i = 0;
+    for (int quad[6]; i + 2 < m_indices.size();) {
+      if (i + 5 < m_indices.size() && UprightRectangle(m_vertices, &m_indices[i], quad)) {
+        m_split.insert(m_split.end(), quad, quad + 6);
+        i += 6;
+      } else if (t) {
+        SplitTriangle(m_vertices, m_split, m_indices[i], m_indices[i + 1], m_indices[i + 2], side, 0);
+        i += 3;
+      } else {
+        m_split.insert(m_split.end(), m_indices.begin() + std::ptrdiff_t(i), m_indices.begin() + std::ptrdiff_t(i + 3));
+        i += 3;
+      }
+    }
+    // Untextured, a trailing part-triangle goes to SDL as before (it refuses it).
+    if (!t) m_split.insert(m_split.end(), m_indices.begin() + std::ptrdiff_t(i), m_indices.end());
     m_indices.swap(m_split);
   }
   if (m_recording) {
@@ -282,7 +372,7 @@ void Renderer::Flush() {
     m_record.indices.insert(m_record.indices.end(), m_indices.begin(), m_indices.end());
     m_record.calls.push_back(r);
   } else {
-    SDL_RenderGeometry(m_sdl, t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
+    Geometry(t, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
   }
   ++m_stats.geometryCalls;
   m_vertices.clear();
@@ -422,8 +512,8 @@ void Renderer::ReplayCalls(const Recording& frame, size_t from, const DirtyRegio
   for (size_t i = from; i < frame.calls.size(); ++i) {
     const Recorded& r = frame.calls[i];
     if (box && !r.bounds.Overlaps(*box)) continue;
-    SDL_RenderGeometry(m_sdl, r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount,
-                       frame.indices.data() + r.firstIndex, r.indexCount);
+    Geometry(r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount, frame.indices.data() + r.firstIndex,
+             r.indexCount);
     ++m_replay.calls;
   }
 }
@@ -470,8 +560,8 @@ bool Renderer::FillLayer(Layer& layer, const Layer* start, const Recording& fram
   }
   for (size_t i = from; i < calls; ++i) {
     const Recorded& r = frame.calls[i];
-    SDL_RenderGeometry(m_sdl, r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount,
-                       frame.indices.data() + r.firstIndex, r.indexCount);
+    Geometry(r.texture, frame.vertices.data() + r.firstVertex, r.vertexCount, frame.indices.data() + r.firstIndex,
+             r.indexCount);
   }
   SDL_SetRenderTarget(m_sdl, screen);
   layer.calls = calls, layer.valid = true;

@@ -10,7 +10,9 @@
 //   is not drawn.
 // - Quads and meshes are mapped from world design space (y up) to screen
 //   pixels through the UIScaler; on an accelerated renderer consecutive
-//   geometry that shares a texture goes to SDL in one call. Tilted quads (rotation about x or y) are
+//   geometry that shares a texture goes to SDL in one call; on the software
+//   renderer upright rectangles go in the order SDL draws as rectangle
+//   fills and copies. Tilted quads (rotation about x or y) are
 //   projected orthographically, so they appear foreshortened.
 // - A frame is Clear, any number of DrawTree and Immediate() draws (the
 //   scene, then the app's overlays), each over what was drawn before, then
@@ -51,7 +53,8 @@ class Renderer final : private DrawContext {
   SDL_Renderer* Sdl() const { return m_sdl; }
   UIScaler& Scaler() const { return *m_scaler; }
 
-  // A texture from a surface (the surface stays the caller's), alpha-blended.
+  // A texture from a surface (the surface stays the caller's), alpha-blended
+  // (on the software renderer an opaque one is copied unless faded).
   // nullptr (with an error logged) on failure.
   TexturePtr CreateTexture(SDL_Surface* surface, std::string key);
   // The same as a bare SDL texture (a deferred Texture's pixels).
@@ -129,6 +132,8 @@ class Renderer final : private DrawContext {
                 Color tint) override;
   void DrawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount) override;
+  // SDL_RenderGeometry; an opaque picture's call blends when its vertices' alpha is below 1.
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
   void Use(const Texture* texture);
   void Flush();
 

@@ -6,10 +6,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/Harness.h"
 #include "engine/widgets/Label.h"
 #include "examyear/data/Settings.h"
 #include "examyear/debug/ConsoleRecorder.h"
@@ -345,4 +349,63 @@ TEST_F(ConsoleWorld, ResourcePageOverTheGameScreenLooksRight) {
   c.Open("Res");
   c.w.h.Step(1 / 60.0f, true);
   EXPECT_FALSE(c.w.h.Screenshot("debug_console_res").empty());
+}
+
+// Below the design size the console's glyphs land on fractions of a pixel,
+// and the software renderer copies each glyph quad as a rectangle: a quad
+// whose width in pixels comes out a hair short is copied a column narrower
+// (a thin "i" or "l" vanishes, "Timel ne"). A row of one glyph must show
+// that many equal copies, at the window's console unit and at others.
+TEST(ConsoleText, EveryGlyphKeepsItsColumnsBelowTheDesignSize) {
+  engine::testing::Harness h;
+  engine::AppConfig config;
+  config.headlessSize = {540, 960};  // the window's size: half the design
+  ASSERT_TRUE(h.Boot(config));
+  engine::Renderer* r = engine::Renderer::Main();
+  ASSERT_NE(r, nullptr);
+  ImGuiOverlay overlay(*r, "", 18);
+  ASSERT_TRUE(overlay.Ready());
+  constexpr int kCount = 12;
+  for (float scale : {0.84f, 0.5f, 0.7f, 1.0f}) {
+    for (const std::string glyph : {"i", "l"}) {
+      SCOPED_TRACE("glyph " + glyph + " at a console unit of " + std::to_string(scale) + " pixels");
+      std::string word;
+      for (int k = 0; k < kCount; ++k) word += k ? " " + glyph : glyph;  // spaced: the boxes never overlap
+      overlay.NewFrame({540 / scale, 960 / scale}, scale, 1 / 60.0f);
+      overlay.BeginArea(540 / scale, 960 / scale, 12);  // the button's corner at 24 units
+      overlay.Button(word, 400, 36, 20);
+      overlay.EndArea();
+      overlay.EndFrame();
+      r->Clear();
+      overlay.Render();
+      SDL_Surface* shot = r->ReadPixels();
+      ASSERT_NE(shot, nullptr);
+      const int x0 = int(std::ceil(24 * scale)) + 1, x1 = int(std::floor(424 * scale)) - 1;
+      const int y0 = int(std::ceil(24 * scale)) + 1, y1 = int(std::floor(60 * scale)) - 1;
+      auto at = [&](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(shot->pixels) + size_t(y) * size_t(shot->pitch) + size_t(x) * 4;
+        return int(p[0]) + int(p[1]) + int(p[2]);
+      };
+      const int ground = at(x0, (y0 + y1) / 2);
+      // Each column's ink (brightness above the button's), from the first
+      // inked column to the last.
+      std::vector<int> ink;
+      for (int x = x0; x < x1; ++x) {
+        int sum = 0;
+        for (int y = y0; y < y1; ++y) sum += std::max(0, at(x, y) - ground);
+        if (sum > 0 || !ink.empty()) ink.push_back(sum);
+      }
+      SDL_FreeSurface(shot);
+      while (!ink.empty() && ink.back() == 0) ink.pop_back();
+      ASSERT_FALSE(ink.empty());
+      // The shortest period the ink repeats with is one glyph's advance;
+      // the row holds that many copies of it.
+      const size_t n = ink.size();
+      size_t period = 1;
+      while (period < n && !std::equal(ink.begin() + std::ptrdiff_t(period), ink.end(), ink.begin())) ++period;
+      std::string columns;
+      for (int v : ink) columns += std::to_string(v) + " ";
+      EXPECT_EQ((n + period - 1) / period, size_t(kCount)) << "columns' ink: " << columns;
+    }
+  }
 }

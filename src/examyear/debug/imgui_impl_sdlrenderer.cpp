@@ -8,6 +8,8 @@
 //   FramebufferScale pixels; each vertex goes to pixels by that scale and
 //   then to design space through the UI scaler (WindowToDesign), which the
 //   engine maps back onto the same pixels.
+// - Glyph quads go on whole pixels (ToEngineOnPixels), so that the software
+//   renderer copies each at its atlas width.
 // - ImTextureID is an engine::Texture*; the font atlas is one engine texture.
 // - Triangles that only sample the atlas's white pixel (frames, fills) are
 //   drawn as solid geometry, without the texture.
@@ -20,6 +22,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -83,6 +86,22 @@ ClipVertex FromImGui(const ImDrawVert& v) {
 
 engine::Vertex ToEngine(const ClipVertex& v, const engine::UIScaler& scaler, ImVec2 scale) {
   return {scaler.WindowToDesign({v.x * scale.x, v.y * scale.y}), {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+}
+
+// A corner of a textured quad (a glyph) on a whole pixel. ImGui places
+// glyphs in its own units, which are fractions of a pixel below the design
+// size, and the software renderer copies an upright quad to a destination
+// whose corner and size it truncates to pixels: a width a hair short of the
+// glyph's copies it a column narrower (a thin glyph vanishes). On whole
+// pixels the width is the atlas's; the corner is then set a little past
+// the pixel, the far side (farX, farY: right, bottom) twice as far, so what
+// the design space round trip adds or takes off never truncates below it.
+engine::Vertex ToEngineOnPixels(const ClipVertex& v, const engine::UIScaler& scaler, ImVec2 scale, bool farX,
+                                bool farY) {
+  constexpr float kPast = 1 / 64.0f;
+  const float x = std::round(v.x * scale.x) + (farX ? 2 : 1) * kPast;
+  const float y = std::round(v.y * scale.y) + (farY ? 2 : 1) * kPast;
+  return {scaler.WindowToDesign({x, y}), {v.r, v.g, v.b, v.a}, {v.u, v.v}};
 }
 
 }  // namespace
@@ -211,7 +230,8 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* drawData) {
               ClipVertex c = FromImGui(vtx[i]);
               c.x -= origin.x;
               c.y -= origin.y;
-              bd->vertices.push_back(ToEngine(c, scaler, unit));
+              bd->vertices.push_back(solid ? ToEngine(c, scaler, unit)
+                                           : ToEngineOnPixels(c, scaler, unit, c.x == maxX, c.y == maxY));
             }
             bd->indices.push_back(bd->remap[i]);
           }

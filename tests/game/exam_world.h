@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,8 +37,11 @@ class ExamWorld : public ::testing::Test {
 
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("examyear_exam_" + std::to_string(::getpid()) + "_" + info->name());
+    // A parameterised test's name holds a '/', which would make the folder
+    // a subfolder of one that nothing removes.
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dataDir = std::filesystem::temp_directory_path() / ("examyear_exam_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(dataDir);
     setenv("EXAMYEAR_DATA_DIR", dataDir.c_str(), 1);
     ASSERT_TRUE(h.Boot());

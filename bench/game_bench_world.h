@@ -4,8 +4,10 @@
 // deal modes installed (as the end-to-end test sets it up), a scripted ad
 // network, and a simple automatic player that plays a run through taps on
 // the real game screen.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -39,6 +41,36 @@ inline engine::View* FindNamed(engine::View* v, const std::string& name) {
   for (auto& c : v->Children())
     if (engine::View* f = FindNamed(c.get(), name)) return f;
   return nullptr;
+}
+
+// The window of type T while its view is shown, else null.
+template <class T>
+T* Shown() {
+  WindowDirector* d = WindowDirector::Existing();
+  T* w = d ? d->Get<T>() : nullptr;
+  return w && w->windowState && w->GetView()->ActiveInHierarchy() ? w : nullptr;
+}
+// Some window's view is shown (open, opening or closing).
+inline bool AnyWindowUp() {
+  WindowDirector* d = WindowDirector::Existing();
+  if (!d) return false;
+  for (auto& [name, w] : d->Children)
+    if (WindowBase* b = w.Get(); b && b->GetView()->ActiveInHierarchy()) return true;
+  return false;
+}
+
+// Frame-time figures: the median (the mean of the middle two for an even
+// count) and the q-quantile (nearest rank), 0 for no samples.
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+inline double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
 }
 
 struct World {
@@ -108,9 +140,7 @@ struct Player {
 
   template <class T>
   T* Shown() {
-    WindowDirector* d = WindowDirector::Existing();
-    T* w = d ? d->Get<T>() : nullptr;
-    return w && w->windowState && w->GetView()->ActiveInHierarchy() ? w : nullptr;
+    return gamebench::Shown<T>();
   }
   bool Tap(engine::View* v) {
     if (!v || !h.Tap(v)) {
@@ -128,14 +158,7 @@ struct Player {
     cardTaps += faceUp;
     return true;
   }
-  // Some window's view is shown (open, opening or closing).
-  bool AnyWindowUp() {
-    WindowDirector* d = WindowDirector::Existing();
-    if (!d) return false;
-    for (auto& [name, w] : d->Children)
-      if (WindowBase* b = w.Get(); b && b->GetView()->ActiveInHierarchy()) return true;
-    return false;
-  }
+  bool AnyWindowUp() { return gamebench::AnyWindowUp(); }
   bool ServeWindows() {
     if (auto* w = Shown<Window_MessageCard>()) return Tap(FindNamed(w->GetView(), "ButtonOK"));
     if (auto* w = Shown<Window_TaskPlan>()) return Tap(w->GetView()->Find("Content/Panel/Task0/ButtonTake"));

@@ -47,17 +47,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
+using gamebench::Median;
+using gamebench::Quantile;
 
 struct SoftWorld {
   engine::App app;
@@ -146,19 +137,8 @@ struct SoftWorld {
   }
 };
 
-template <class T>
-T* Shown() {
-  WindowDirector* d = WindowDirector::Existing();
-  T* w = d ? d->Get<T>() : nullptr;
-  return w && w->windowState && w->GetView()->ActiveInHierarchy() ? w : nullptr;
-}
-bool AnyWindowUp() {
-  WindowDirector* d = WindowDirector::Existing();
-  if (!d) return false;
-  for (auto& [name, w] : d->Children)
-    if (WindowBase* b = w.Get(); b && b->GetView()->ActiveInHierarchy()) return true;
-  return false;
-}
+using gamebench::AnyWindowUp;
+using gamebench::Shown;
 size_t EndlessTweens() {
   WindowDirector* d = WindowDirector::Existing();
   Window_MessageCard* card = d ? d->Get<Window_MessageCard>() : nullptr;

@@ -16,6 +16,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/render/UIScaler.h"
+#include "engine/testing/Harness.h"
 #include "game_bench_world.h"
 
 namespace {
@@ -32,14 +33,7 @@ gamebench::World& TheWorld() {
   return *w;
 }
 
-void Resize(int w, int h) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  e.window.data1 = w;
-  e.window.data2 = h;
-  SDL_PushEvent(&e);
-}
+using engine::testing::PushWindowSize;
 
 void BM_GameScreenFrame(benchmark::State& state) {
   gamebench::World& w = TheWorld();
@@ -47,7 +41,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
     state.SkipWithError("no game screen");
     return;
   }
-  Resize(1080, 1920);
+  PushWindowSize(1080, 1920);
   w.h.Step(1.0f / 60, true);
   for (auto _ : state) w.h.Step(1.0f / 60, true);
 }
@@ -65,7 +59,7 @@ void BM_GameScreenResize(benchmark::State& state) {
     // 1080 x 1920 give or take a few pixels, never the same twice.
     ++step;
     const int width = 1080 + (step % 2 ? -1 : 1) * (2 + step);
-    Resize(width, width * 16 / 9);
+    PushWindowSize(width, width * 16 / 9);
     const auto t0 = std::chrono::steady_clock::now();
     w.h.Step(1.0f / 60, false);
     const auto t1 = std::chrono::steady_clock::now();

@@ -37,6 +37,7 @@
 
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
+#include "engine/testing/Harness.h"
 #include "engine/tween/Tweens.h"
 #include "examyear/shell/Backdrop.h"
 #include "game_bench_world.h"
@@ -72,14 +73,7 @@ struct SoftWorld {
       if (std::sscanf(size, "%dx%d", &sw, &sh) == 2 && sw > 0 && sh > 0) c.windowWidth = sw, c.windowHeight = sh;
     }
     if (!app.Init(c)) return;
-    if (!window) {
-      SDL_Event e{};
-      e.type = SDL_WINDOWEVENT;
-      e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-      e.window.data1 = c.windowWidth;
-      e.window.data2 = c.windowHeight;
-      SDL_PushEvent(&e);
-    }
+    if (!window) engine::testing::PushWindowSize(c.windowWidth, c.windowHeight);
     app.Step(kStep, false);
     Settings::Reload();
     RegisterGameLayouts();

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 #include "engine/time/Deferred.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -132,12 +133,7 @@ TEST(App, AResizeFitsTheDesignCentredWithTheBackdropInTheMargins) {
   };
   const std::vector<int> red{255, 0, 0}, greenPx{0, 255, 0};
   for (const Case& c : cases) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    e.window.data1 = c.w;
-    e.window.data2 = c.h;
-    SDL_PushEvent(&e);
+    engine::testing::PushWindowSize(c.w, c.h);
     app.Step(1.0f / 60, false);
     const UIScaler& sc = app.Scaler();
     EXPECT_EQ(app.GetScene().CanvasSize(), (Vec2{1080, 1920})) << c.w;

@@ -11,6 +11,7 @@
 #include "engine/render/UIScaler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "engine/testing/Harness.h"
 #include "engine/widgets/Image.h"
 
 using namespace engine;
@@ -114,12 +115,7 @@ TEST_F(AssetsTest, AResizeDrawsHeldPicturesAgainAtTheNewScale) {
   TexturePtr t = Assets::Texture("Textures/Cards/card");
   ASSERT_NE(t, nullptr);
   auto resize = [&](int w, int h) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    e.window.data1 = w;
-    e.window.data2 = h;
-    SDL_PushEvent(&e);
+    engine::testing::PushWindowSize(w, h);
     app.Step(1.0f / 60, false);
   };
   struct Case {

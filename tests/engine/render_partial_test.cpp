@@ -13,6 +13,7 @@
 #include "engine/render/DirtyRegion.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 
@@ -82,12 +83,7 @@ struct PartialWorld {
     AppConfig c;
     c.headless = true;
     EXPECT_TRUE(app.Init(c));
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    e.window.data1 = 540;
-    e.window.data2 = 960;
-    SDL_PushEvent(&e);
+    engine::testing::PushWindowSize(540, 960);
     app.Step(0, false);
     Renderer& r = app.GetRenderer();
     View* root = app.GetScene().Root();

@@ -17,12 +17,7 @@
 
 namespace {
 void Resize(engine::testing::Harness& h, int w, int h2) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  e.window.data1 = w;
-  e.window.data2 = h2;
-  SDL_PushEvent(&e);
+  engine::testing::PushWindowSize(w, h2);
   h.Advance(0.1f);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/testing/Harness.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -9,6 +11,15 @@
 #include "engine/tween/Tweens.h"
 
 namespace engine::testing {
+
+void PushWindowSize(int width, int height) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = width;
+  e.window.data2 = height;
+  SDL_PushEvent(&e);
+}
 
 Harness::Harness(std::string outputDir)
     : m_outputDir(std::move(outputDir)), m_log(std::make_unique<Log::Capture>()) {}

@@ -41,6 +41,10 @@ inline std::string DefaultOutputDir() {
 #endif
 }
 
+// Queues the event a window sends when its size changes; the app's next
+// step takes it (a headless app then draws into a target of that size).
+void PushWindowSize(int width, int height);
+
 class Harness {
  public:
   explicit Harness(std::string outputDir = DefaultOutputDir());

@@ -107,26 +107,34 @@ class SilentPort {
   int m_port = 0;
 };
 
+// The game's root headless with the web requests service pumped as a frame
+// service, proxies bypassed for `direct`; false (the benchmark skipped) when
+// it cannot be made.
+bool BootNetWorld(engine::testing::Harness& h, benchmark::State& state, const char* direct) {
+  setenv("NO_PROXY", direct, 1);
+  setenv("no_proxy", direct, 1);
+  engine::Log::SetQuiet(true);
+  if (!h.Boot()) {
+    state.SkipWithError("no headless engine");
+    return false;
+  }
+  h.GetApp().AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
+  RegisterGameLayouts();
+  if (!CreateGameRoot(h.Root(), {.data = false, .audio = false})) {
+    state.SkipWithError("no root");
+    return false;
+  }
+  return true;
+}
+
 // The game's frame (the root with the project hierarchy and the web
 // requests service, pumped as a frame service; argument 1: drawn, as the
 // program draws) with ten visits hanging against the same frame with none.
 // The title screen's own views come on top of both sides alike.
 void BM_FrameWithTenHangingVisits(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
-  setenv("NO_PROXY", "127.0.0.1", 1);
-  setenv("no_proxy", "127.0.0.1", 1);
-  engine::Log::SetQuiet(true);
   engine::testing::Harness h;
-  if (!h.Boot()) {
-    state.SkipWithError("no headless engine");
-    return;
-  }
-  h.GetApp().AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
-  RegisterGameLayouts();
-  if (!CreateGameRoot(h.Root(), {.data = false, .audio = false})) {
-    state.SkipWithError("no root");
-    return;
-  }
+  if (!BootNetWorld(h, state, "127.0.0.1")) return;
   WebRequestDirector* director = WebRequestDirector::s();
   director->timeoutSeconds = 3600;
   SilentPort port;
@@ -164,20 +172,8 @@ BENCHMARK(BM_FrameWithTenHangingVisits)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 // takes the connections and never answers, so no frame after it finishes
 // one either; each iteration cancels them.
 void BM_FrameStartingTenHttpsRequests(benchmark::State& state) {
-  setenv("NO_PROXY", "127.0.0.1,localhost", 1);
-  setenv("no_proxy", "127.0.0.1,localhost", 1);
-  engine::Log::SetQuiet(true);
   engine::testing::Harness h;
-  if (!h.Boot()) {
-    state.SkipWithError("no headless engine");
-    return;
-  }
-  h.GetApp().AddFrameService("net", [] { engine::HttpClient::s().Pump(); });
-  RegisterGameLayouts();
-  if (!CreateGameRoot(h.Root(), {.data = false, .audio = false})) {
-    state.SkipWithError("no root");
-    return;
-  }
+  if (!BootNetWorld(h, state, "127.0.0.1,localhost")) return;
   WebRequestDirector* director = WebRequestDirector::s();
   director->timeoutSeconds = 3600;
   SilentPort port;
